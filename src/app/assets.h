@@ -1,0 +1,77 @@
+// Every image, sound and font of the game, loaded once before the title
+// screen and read by slot name from then on.
+#pragma once
+
+#include "app/scene.h"
+#include "platform/kit.h"
+
+struct ImageEntry {
+    int handle;
+    int width;   // pixels; for a cell, the cell's width
+    int height;  // pixels; for a cell, the cell's height
+};
+
+constexpr int kBirdCells = 4;
+
+struct AssetTable {
+    ImageEntry imgShooterArm;
+    ImageEntry imgShooterBody;
+    ImageEntry imgHand;
+    ImageEntry imgArrow;
+    ImageEntry imgCrow[kBirdCells];
+    ImageEntry imgHawk[kBirdCells];
+    ImageEntry imgLifeOn;
+    ImageEntry imgLifeOff;
+    ImageEntry imgBack;
+    ImageEntry imgRingFront;
+    ImageEntry imgRingBack;
+
+    int sndOpening;
+    int sndGame;
+    int sndShot;
+    int sndHit1;
+    int sndHit2;
+    int sndHit3;
+    int sndHit4;
+    int sndMiss;
+    int sndLvup;
+    int sndGameover;
+    int sndRing;
+    int sndButton;
+    int sndGameclear;
+
+    int fontCombo2;
+    int fontCombo4;
+    int fontCombo8;
+    int fontHud;
+    int fontBanner;
+    int fontResult;
+    int fontButton;
+    int fontLogo;
+
+    kit::Color colCombo;
+};
+
+// Null until loading has filled it; never freed (the kit releases the handles
+// in bulk at shutdown).
+extern AssetTable* assets;
+
+// The loaders end the program with an error box and exit code 1 when a file
+// cannot be loaded.
+void loadImage(const char* path, ImageEntry& entry);
+void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight,
+                    ImageEntry* firstEntry);
+int loadSound(const char* path);
+// Loads every slot in table order: images, sounds, fonts, then the colour.
+void fillAssetTable(AssetTable& table);
+
+// The first screen: shows "Now Loading..", loads the whole table in its only
+// frame and hands over to the screen that `makeNext` builds.
+class Loading : public Scene {
+public:
+    explicit Loading(Scene* (*makeNext)());
+    Scene* update() override;
+
+private:
+    Scene* (*makeNext)();
+};

@@ -1,0 +1,24 @@
+// Start-up, the frame loop at 60 frames per second, and shutdown.
+#pragma once
+
+class Scene;
+
+// Holds the loop to `fps`: due times count from the start of a one-second
+// window, so frames lost to a stall are made up at once.
+struct FramePacer {
+    int fps;          // target frames per second; also the game's second in frames
+    int frameCount;   // frames begun in the current one-second window
+    int windowStart;  // millisecond counter at the start of that window
+};
+
+extern FramePacer framePacer;
+
+void startFramePacer();
+// Waits, if the frame is early, until its due time.
+void paceFrame();
+// One frame: input, white back buffer, the screen's update, the switch,
+// present and pace. False when the screen returned null.
+bool runFrame(Scene*& current);
+// The whole program; `makeTitle` builds the screen that follows loading.
+// Returns the process exit code.
+int runProgram(Scene* (*makeTitle)());

@@ -1,0 +1,31 @@
+// Input, read once per frame into a snapshot and judged against the frame
+// before: screens never ask whether a button is down, only in which phase it is.
+#pragma once
+
+#include <cstdint>
+
+struct InputSnapshot {
+    std::uint8_t keys[256];    // 1 while the key is down
+    std::uint8_t rightButton;  // nonzero while the right mouse button is down
+    std::uint8_t leftButton;   // nonzero while the left mouse button is down
+};
+
+struct InputState {
+    InputSnapshot current;   // this frame
+    InputSnapshot previous;  // the frame before
+};
+
+enum class InputPhase { Held = 0, JustPressed = 1, JustReleased = 2, Up = 3 };
+
+// Indices for inputIs past the 256 keys.
+constexpr int kRightButtonInput = 256;
+constexpr int kLeftButtonInput = 257;
+
+extern InputState input;
+
+// The frame loop's first step: current becomes previous, then current is read anew.
+void captureInput();
+bool inputIs(int index, InputPhase phase);
+// The left button is in `phase` and the mouse, read now, lies inside the
+// rectangle, every bound included.
+bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom);

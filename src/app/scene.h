@@ -1,0 +1,21 @@
+// Screens and how they hand over to each other.
+//
+// Every screen's update runs one frame (its logic, then its drawing) and
+// returns `next`: the screen itself to stay, a new screen to switch to, or
+// null to end the program. The owner of the current screen deletes it after
+// an update that returned another screen, so a successor is always built
+// before its predecessor is destroyed; the save file and the music rely on
+// that order.
+#pragma once
+
+class Scene {
+public:
+    Scene() : next(this) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    virtual ~Scene() = default;
+
+    virtual Scene* update() = 0;
+
+    Scene* next;  // screen to be current from the next frame on; this = stay
+};

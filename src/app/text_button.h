@@ -1,0 +1,30 @@
+// A clickable line of text in the button font: lit in orange while the mouse
+// rests on it with the left button up, clicked when the left button is
+// released over it.
+#pragma once
+
+constexpr int kButtonHeight = 40;
+constexpr int kButtonLabelBytes = 256;
+
+struct TextButton {
+    int left;    // x of the left edge, included
+    int right;   // x of the right edge, included: left + label width
+    int top;     // y of the top edge, included
+    int bottom;  // y of the bottom edge, included: top + 40
+    char label[kButtonLabelBytes];
+    bool hovered;  // lit; true from construction, so a button under a resting mouse stays quiet
+
+    // A button whose left edge is at `left`; with `centred` it is centred on
+    // the screen instead and `left` is of no account.
+    TextButton(int top, const char* label, int left, bool centred);
+    // A button placed by its left edge, `labelBytes` of the label measured.
+    static TextButton placedAt(int left, int top, const char* label, int labelBytes);
+
+    // Once per frame, before the click test; plays the button sound on lighting up.
+    void updateHover();
+    bool isClicked() const;
+    void draw() const;
+
+private:
+    TextButton() = default;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/text_button.h"
+#include "menus/hiscores.h"
+#include "play/scene_play.h"
+
+constexpr int kRankTitleBytes = 16;
+
+// The end of a game: the jingle with its banner, then the score, the rank
+// title and the best score of the mode.
+class GameOver : public ScenePlay {
+public:
+    explicit GameOver(PlayState* playState);
+    ~GameOver() override;
+    Scene* update() override;
+
+private:
+    void process();
+    void draw() const;
+    void computeRankTitle();
+    int jingle() const;
+
+    Hiscores hiscores;
+    TextButton retryButton;
+    TextButton titleButton;
+    bool isNewBest = false;
+    char rankTitle[kRankTitleBytes];
+};

@@ -1,0 +1,150 @@
+// The kit: every platform operation the game uses, and nothing more.
+//
+// This header is the only door between the game and the machine. The program
+// links the SDL2 implementation (src/platform/kit_*.cpp); the logic tests link
+// a headless fake (tests/fake) in its place. No SDL type appears here.
+//
+// Conventions of every call:
+// - Texts are Shift-JIS (CP932) byte strings, as the game stores them.
+// - Positions are pixels of the 800 x 600 game picture, origin top-left,
+//   x to the right, y downwards.
+// - Handles are ints; -1 means "none" or "failed".
+// - Turned images take radians; positive angles turn clockwise on screen.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+
+using Color = std::uint32_t;
+
+struct Point {
+    int x;
+    int y;
+};
+
+struct Size {
+    int width;
+    int height;
+};
+
+// ---- Set-up and run -------------------------------------------------------
+
+void setWindowCaption(const char* text);
+void setGraphMode(int width, int height);
+// PNG shown as the window's icon once the window opens; a missing file keeps
+// the system's default icon.
+void setWindowIcon(const char* path);
+// Opens the window and the renderer, without waiting for the vertical sync.
+// False when there is no display or the window or renderer cannot be made.
+bool start();
+void shutdown();
+// Handles the window's events. False once the window has been closed. While
+// the window has lost the focus, it keeps pumping in 1 ms sleeps and returns
+// only when the focus is back or the window is closed, so the game stands still.
+bool pumpEvents();
+// Pixels of exactly this colour are not drawn by transparent image draws.
+void setTransparentColor(int r, int g, int b);
+// Shows the frame drawn so far; the picture drawn is kept, not cleared.
+void present();
+
+// ---- Time and chance ------------------------------------------------------
+
+// Milliseconds on a 31-bit counter; only differences of two readings matter.
+int milliseconds();
+// Sleeps in 1 ms steps, pumping events before each; ends early once the
+// window has been closed.
+void wait(int ms);
+void seedRandom(int seed);
+// Uniform whole number from 0 to max inclusive; the same sequence for the
+// same seed on every machine.
+int random(int max);
+
+// ---- Input ----------------------------------------------------------------
+
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+
+// One flag per key code: 1 while the key is down.
+void readKeyboard(std::uint8_t keys[256]);
+// The mouse buttons as bits (kMouseLeft, kMouseRight). Presses and releases
+// are queued, and each call takes at most one change per button, so a click
+// quicker than a frame is seen down in one call and up in the next: call it
+// once per frame.
+int mouseButtons();
+// The mouse in game pixels, read now; may lie outside the picture.
+Point mousePosition();
+
+// ---- Drawing --------------------------------------------------------------
+
+Color color(int r, int g, int b);
+// Fills left <= x < right, top <= y < bottom: the right and bottom edges are
+// not drawn.
+void fillBox(int left, int top, int right, int bottom, Color color);
+void drawLine(int x1, int y1, int x2, int y2, Color color, int thickness);
+
+enum class Blend { Off, Alpha };
+// Alpha blending weighs everything drawn afterwards by weight / 255.
+void setBlend(Blend mode, int weight);
+
+void drawImage(int left, int top, int image, bool transparent);
+// The image's centre is placed on (x, y), then it is scaled and turned.
+void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent);
+// The image point (imageX, imageY) is placed on (x, y) and the image is
+// scaled and turned about it.
+void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians,
+                          int image, bool transparent);
+
+// ---- Text -----------------------------------------------------------------
+
+constexpr int kFontAntialiased = 2;
+constexpr int kFontEdged = 1;
+
+// size: glyph cell height in pixels; thickness: weight / 100; type: the
+// kFontAntialiased and kFontEdged bits. A missing face is substituted.
+int createFont(const char* face, int size, int thickness, int type);
+// Width in pixels of the first `bytes` bytes of text, as drawText draws them.
+int textWidth(const char* text, int bytes, int font);
+// Text with its top-left corner at (x, y). An edged font gets a one-pixel
+// black edge under the fill.
+void drawText(int x, int y, const char* text, Color color, int font);
+void drawFormattedText(int x, int y, Color color, int font, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+// Text in the default font: a 16-pixel gothic face, not antialiased.
+void drawDefaultText(int x, int y, const char* text, Color color);
+
+// ---- Images ---------------------------------------------------------------
+
+// A PNG, with its alpha. -1 when the file is missing, unreadable or not a PNG.
+int loadImage(const char* path);
+Size imageSize(int image);
+// Splits a PNG into cells, row by row, left to right, and fills `handles`
+// with one handle per cell. 0 on success; -1 when the file cannot be loaded
+// or is smaller than its cells.
+int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth,
+                   int cellHeight, int* handles);
+void releaseAllImages();
+void releaseAllFonts();
+
+// ---- Sounds ---------------------------------------------------------------
+
+// A WAV with `buffers` playback buffers: each play takes the next buffer in
+// turn, restarting it if it still plays. -1 when the file is missing or not
+// a sound. Without an audio device sounds load and play silently.
+int loadSound(const char* path, int buffers);
+
+enum class Playback { Once, Loop };
+// fromStart false continues from where stopSound left the sound.
+void playSound(int sound, Playback playback, bool fromStart);
+// Stops every buffer of the sound and keeps its position.
+void stopSound(int sound);
+bool isSoundPlaying(int sound);
+void releaseAllSounds();
+
+// ---- Errors ---------------------------------------------------------------
+
+// A modal system message box with an OK button and the stop icon; the message
+// is also written to stderr. Returns when the box is closed.
+void showErrorBox(const char* message, const char* caption);
+
+}  // namespace kit

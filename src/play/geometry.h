@@ -1,0 +1,27 @@
+// Whole-degree directions and whole-pixel distances shared by every play rule.
+//
+// Angles are degrees counter-clockwise on screen from the rightward direction
+// (0 right, 90 up); a direction a and a length d give the offset
+// (d cos a, -d sin a). The single-precision arithmetic and the truncation
+// toward zero are part of the rules: the game's geometry depends on them.
+#pragma once
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kDegreesPerRadian = 57.29578f;
+
+// Direction from point 1 to point 2 in whole degrees, 0..360 (360 is a hair
+// below the rightward axis). Coinciding points give 0.
+int angleBetween(int x1, int y1, int x2, int y2);
+// Distance between the points, truncated.
+int distanceBetween(int x1, int y1, int x2, int y2);
+
+struct IntPoint {
+    int x;
+    int y;
+};
+
+// The point at `distance` from (originX, originY) in the direction `degrees`,
+// each offset truncated toward zero.
+IntPoint pointAt(int originX, int originY, int distance, int degrees);
+// The kit's clockwise radians for a counter-clockwise turn by `degrees`.
+double screenRadians(int degrees);

@@ -1,0 +1,7 @@
+// The picture of a game in its fixed order: field, archer, birds or ring
+// back, arrows, ring front, level, lives and score. Changes nothing.
+#pragma once
+
+struct PlayState;
+
+void drawPlayField(const PlayState& state);

@@ -1,0 +1,28 @@
+// The whole state of one game, shared by every screen of that game.
+#pragma once
+
+#include "play/archer.h"
+#include "play/arrows.h"
+#include "play/birds.h"
+#include "play/ring.h"
+
+enum GameMode : int { kRingMode = 0, kBlockMode = 1 };
+
+constexpr int kRingLives = 5;
+constexpr int kBlockLives = 2;
+
+struct PlayState {
+    Archer archer;
+    Arrow arrows[kArrowSlots];
+    Bird birds[kBirdSlots];
+    BirdSpawner spawner;
+    Ring ring;
+    int score;
+    int blockLives;
+    int mode;  // kRingMode or kBlockMode
+    int ringLives;
+    bool readying;  // the countdown runs
+    bool cleared;   // ring mode completed
+};
+
+void initPlayState(PlayState& state, int mode);

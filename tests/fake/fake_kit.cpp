@@ -1,0 +1,336 @@
+#include "fake_kit.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace fake {
+namespace {
+
+struct Loaded {
+    std::string path;
+    int cell;  // -1 for a whole image or a sound
+    int width;
+    int height;
+};
+
+struct Font {
+    int size;
+};
+
+struct State {
+    std::vector<DrawCall> draws;
+    std::vector<SoundEvent> sounds;
+    std::vector<std::string> calls;
+    std::vector<int> waits;
+    std::vector<int> randomMaxes;
+    std::vector<std::string> errorBoxes;
+    std::vector<int> randomScript;
+    size_t randomNext = 0;
+    int clock = 0;
+    kit::Point mouse{0, 0};
+    int buttons = 0;
+    bool closed = false;
+    void (*waitHook)() = nullptr;
+    std::map<std::string, kit::Size> imageSizes;
+    std::vector<std::string> failing;
+    std::vector<Loaded> handles;  // handle = index
+    std::vector<Font> fonts;      // font handle = index
+    std::map<int, bool> playing;
+};
+
+State state;
+
+const std::map<std::string, kit::Size> kGameImageSizes = {
+    {"data/image/shooter.png", {120, 105}}, {"data/image/hand.png", {12, 12}},
+    {"data/image/arrow.png", {48, 8}},      {"data/image/crow.png", {256, 64}},
+    {"data/image/hawk.png", {256, 64}},     {"data/image/life.png", {64, 32}},
+    {"data/image/back.png", {800, 600}},    {"data/image/ring.png", {160, 24}},
+};
+
+bool fails(const char* path) {
+    return std::find(state.failing.begin(), state.failing.end(), path) != state.failing.end();
+}
+
+kit::Size sizeOfFile(const std::string& path) {
+    auto found = state.imageSizes.find(path);
+    return found != state.imageSizes.end() ? found->second : kit::Size{32, 32};
+}
+
+int addHandle(const std::string& path, int cell, int width, int height) {
+    state.handles.push_back({path, cell, width, height});
+    return static_cast<int>(state.handles.size()) - 1;
+}
+
+DrawCall blankDraw(Draw kind) {
+    DrawCall call{};
+    call.kind = kind;
+    call.image = -1;
+    call.font = -1;
+    call.scale = 1.0;
+    return call;
+}
+
+void addText(Draw kind, int x, int y, const std::string& text, kit::Color color, int font) {
+    DrawCall call = blankDraw(kind);
+    call.x = x;
+    call.y = y;
+    call.text = text;
+    call.color = color;
+    call.font = font;
+    state.draws.push_back(call);
+}
+
+}  // namespace
+
+void reset() {
+    state = State{};
+    state.imageSizes = kGameImageSizes;
+}
+
+void setClock(int ms) { state.clock = ms; }
+void advanceClock(int ms) { state.clock += ms; }
+void scriptRandom(std::initializer_list<int> values) {
+    state.randomScript.assign(values);
+    state.randomNext = 0;
+}
+void setMouse(int x, int y) { state.mouse = {x, y}; }
+void setButtons(int bits) { state.buttons = bits; }
+void closeWindow() { state.closed = true; }
+void onWait(void (*hook)()) { state.waitHook = hook; }
+void setImageSize(const std::string& path, int width, int height) {
+    state.imageSizes[path] = {width, height};
+}
+void failLoad(const std::string& path) { state.failing.push_back(path); }
+void finishSound(int sound) { state.playing[sound] = false; }
+
+std::vector<DrawCall>& draws() { return state.draws; }
+void clearDraws() { state.draws.clear(); }
+std::vector<SoundEvent>& sounds() { return state.sounds; }
+void clearSounds() { state.sounds.clear(); }
+std::vector<std::string>& calls() { return state.calls; }
+void clearCalls() { state.calls.clear(); }
+std::vector<int>& waits() { return state.waits; }
+std::vector<int>& randomMaxes() { return state.randomMaxes; }
+std::vector<std::string>& errorBoxes() { return state.errorBoxes; }
+
+const DrawCall* findText(const std::string& text) {
+    for (const DrawCall& call : state.draws) {
+        if ((call.kind == Draw::Text || call.kind == Draw::DefaultText) && call.text == text) {
+            return &call;
+        }
+    }
+    return nullptr;
+}
+
+std::string pathOf(int handle) {
+    if (handle < 0 || handle >= static_cast<int>(state.handles.size())) return "";
+    return state.handles[handle].path;
+}
+
+int cellOf(int image) {
+    if (image < 0 || image >= static_cast<int>(state.handles.size())) return -1;
+    return state.handles[image].cell;
+}
+
+int fontSize(int font) {
+    if (font < 0 || font >= static_cast<int>(state.fonts.size())) return 0;
+    return state.fonts[font].size;
+}
+
+int playCount(int sound) {
+    return static_cast<int>(std::count_if(state.sounds.begin(), state.sounds.end(), [&](const SoundEvent& event) {
+        return event.sound == sound && event.action == SoundAction::Play;
+    }));
+}
+
+}  // namespace fake
+
+// ---- The kit, headless --------------------------------------------------------
+
+namespace kit {
+
+using fake::state;
+
+void setWindowCaption(const char* text) { state.calls.push_back(std::string("setWindowCaption:") + text); }
+void setGraphMode(int width, int height) {
+    state.calls.push_back("setGraphMode:" + std::to_string(width) + "x" + std::to_string(height));
+}
+void setWindowIcon(const char* path) { state.calls.push_back(std::string("setWindowIcon:") + path); }
+bool start() {
+    state.calls.push_back("start");
+    return true;
+}
+void shutdown() { state.calls.push_back("shutdown"); }
+bool pumpEvents() {
+    state.calls.push_back("pumpEvents");
+    return !state.closed;
+}
+void setTransparentColor(int r, int g, int b) {
+    state.calls.push_back("setTransparentColor:" + std::to_string(r) + "," + std::to_string(g) + "," +
+                          std::to_string(b));
+}
+void present() { state.calls.push_back("present"); }
+
+int milliseconds() { return state.clock; }
+void wait(int ms) {
+    state.calls.push_back("wait");
+    state.waits.push_back(ms);
+    if (state.closed) return;
+    state.clock += ms;
+    if (state.waitHook) state.waitHook();
+}
+void seedRandom(int seed) { state.calls.push_back("seedRandom:" + std::to_string(seed)); }
+int random(int max) {
+    state.randomMaxes.push_back(max);
+    if (state.randomNext < state.randomScript.size()) return state.randomScript[state.randomNext++];
+    return 0;
+}
+
+void readKeyboard(std::uint8_t keys[256]) { std::memset(keys, 0, 256); }
+int mouseButtons() { return state.buttons; }
+Point mousePosition() { return state.mouse; }
+
+Color color(int r, int g, int b) {
+    return static_cast<Color>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
+}
+
+void fillBox(int left, int top, int right, int bottom, Color fill) {
+    fake::DrawCall call = fake::blankDraw(fake::Draw::Box);
+    call.x = left;
+    call.y = top;
+    call.x2 = right;
+    call.y2 = bottom;
+    call.color = fill;
+    state.draws.push_back(call);
+}
+
+void drawLine(int x1, int y1, int x2, int y2, Color line, int thickness) {
+    fake::DrawCall call = fake::blankDraw(fake::Draw::Line);
+    call.x = x1;
+    call.y = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.color = line;
+    call.thickness = thickness;
+    state.draws.push_back(call);
+}
+
+void setBlend(Blend mode, int weight) {
+    fake::DrawCall call = fake::blankDraw(fake::Draw::Blend);
+    call.blend = mode;
+    call.weight = weight;
+    state.draws.push_back(call);
+}
+
+void drawImage(int left, int top, int image, bool transparent) {
+    fake::DrawCall call = fake::blankDraw(fake::Draw::Image);
+    call.x = left;
+    call.y = top;
+    call.image = image;
+    call.transparent = transparent;
+    state.draws.push_back(call);
+}
+
+void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent) {
+    fake::DrawCall call = fake::blankDraw(fake::Draw::ImageTurned);
+    call.x = x;
+    call.y = y;
+    call.scale = scale;
+    call.radians = radians;
+    call.image = image;
+    call.transparent = transparent;
+    state.draws.push_back(call);
+}
+
+void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians, int image,
+                          bool transparent) {
+    fake::DrawCall call = fake::blankDraw(fake::Draw::ImageTurnedAbout);
+    call.x = x;
+    call.y = y;
+    call.x2 = imageX;
+    call.y2 = imageY;
+    call.scale = scale;
+    call.radians = radians;
+    call.image = image;
+    call.transparent = transparent;
+    state.draws.push_back(call);
+}
+
+int createFont(const char* face, int size, int thickness, int type) {
+    state.calls.push_back(std::string("createFont:") + face + ":" + std::to_string(size) + ":" +
+                          std::to_string(thickness) + ":" + std::to_string(type));
+    state.fonts.push_back({size});
+    return static_cast<int>(state.fonts.size()) - 1;
+}
+
+int textWidth(const char*, int bytes, int font) { return bytes * fake::fontSize(font) / 2; }
+
+void drawText(int x, int y, const char* text, Color fill, int font) {
+    fake::addText(fake::Draw::Text, x, y, text, fill, font);
+}
+
+void drawFormattedText(int x, int y, Color fill, int font, const char* format, ...) {
+    char buffer[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    fake::addText(fake::Draw::Text, x, y, buffer, fill, font);
+}
+
+void drawDefaultText(int x, int y, const char* text, Color fill) {
+    fake::addText(fake::Draw::DefaultText, x, y, text, fill, -1);
+}
+
+int loadImage(const char* path) {
+    state.calls.push_back(std::string("loadImage:") + path);
+    if (fake::fails(path)) return -1;
+    kit::Size size = fake::sizeOfFile(path);
+    return fake::addHandle(path, -1, size.width, size.height);
+}
+
+Size imageSize(int image) {
+    if (image < 0 || image >= static_cast<int>(state.handles.size())) return {0, 0};
+    return {state.handles[image].width, state.handles[image].height};
+}
+
+int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight,
+                   int* handles) {
+    state.calls.push_back(std::string("loadImageCells:") + path);
+    kit::Size size = fake::sizeOfFile(path);
+    if (fake::fails(path) || size.width < columns * cellWidth || size.height < rows * cellHeight) return -1;
+    for (int cell = 0; cell < cells; ++cell) handles[cell] = fake::addHandle(path, cell, cellWidth, cellHeight);
+    return 0;
+}
+
+void releaseAllImages() { state.calls.push_back("releaseAllImages"); }
+void releaseAllFonts() { state.calls.push_back("releaseAllFonts"); }
+
+int loadSound(const char* path, int buffers) {
+    state.calls.push_back(std::string("loadSound:") + path + ":" + std::to_string(buffers));
+    if (fake::fails(path)) return -1;
+    return fake::addHandle(path, -1, 0, 0);
+}
+
+void playSound(int sound, Playback playback, bool fromStart) {
+    state.sounds.push_back({sound, fake::SoundAction::Play, playback, fromStart});
+    state.playing[sound] = true;
+}
+
+void stopSound(int sound) {
+    state.sounds.push_back({sound, fake::SoundAction::Stop, Playback::Once, false});
+    state.playing[sound] = false;
+}
+
+bool isSoundPlaying(int sound) { return state.playing[sound]; }
+void releaseAllSounds() { state.calls.push_back("releaseAllSounds"); }
+
+void showErrorBox(const char* message, const char* caption) {
+    state.calls.push_back(std::string("showErrorBox:") + caption);
+    state.errorBoxes.push_back(message);
+}
+
+}  // namespace kit

@@ -1,0 +1,86 @@
+// The headless kit of the logic tests: scripted mouse, clock and random
+// numbers; recorded drawing, sounds and kit calls; image and sound files
+// that can be made to fail. Every test starts from fake::reset().
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+
+namespace fake {
+
+enum class Draw { Box, Line, Blend, Image, ImageTurned, ImageTurnedAbout, Text, DefaultText };
+
+struct DrawCall {
+    Draw kind;
+    int x;  // box: left; line: x1; image: left; turned: the screen point
+    int y;
+    int x2;  // box: right; line: x2; turned about: the image point
+    int y2;
+    int image;
+    double scale;
+    double radians;
+    bool transparent;
+    std::string text;  // Shift-JIS, formatted
+    kit::Color color;
+    int font;
+    int thickness;
+    kit::Blend blend;
+    int weight;
+};
+
+enum class SoundAction { Play, Stop };
+
+struct SoundEvent {
+    int sound;
+    SoundAction action;
+    kit::Playback playback;
+    bool fromStart;
+};
+
+// Everything back to the start: no records, clock at 0, mouse at (0, 0)
+// with no button down, window open, every file loadable.
+void reset();
+
+// ---- Script ----------------------------------------------------------------
+void setClock(int ms);
+void advanceClock(int ms);
+// Random draws return these values in order, then 0.
+void scriptRandom(std::initializer_list<int> values);
+void setMouse(int x, int y);
+// kit::kMouseLeft / kit::kMouseRight bits seen by the next mouseButtons().
+void setButtons(int bits);
+void closeWindow();
+// Every kit::wait also runs this after advancing the clock (e.g. to close
+// the window during a wait).
+void onWait(void (*hook)());
+void setImageSize(const std::string& path, int width, int height);
+void failLoad(const std::string& path);
+// A playing sound stops as if it had reached its end.
+void finishSound(int sound);
+
+// ---- Records ---------------------------------------------------------------
+std::vector<DrawCall>& draws();
+void clearDraws();
+std::vector<SoundEvent>& sounds();
+void clearSounds();
+// Names of the non-drawing kit calls in order ("start", "present", "wait", ...).
+std::vector<std::string>& calls();
+void clearCalls();
+std::vector<int>& waits();           // ms asked by each kit::wait
+std::vector<int>& randomMaxes();     // max asked by each kit::random
+std::vector<std::string>& errorBoxes();  // message of each error box
+
+// ---- Queries ---------------------------------------------------------------
+// The first text drawn with exactly these bytes, or null.
+const DrawCall* findText(const std::string& text);
+// The path an image or sound handle was loaded from, and its cell index.
+std::string pathOf(int handle);
+int cellOf(int image);
+// The size of a font made by createFont (its text width is bytes * size / 2).
+int fontSize(int font);
+int playCount(int sound);  // plays recorded in sounds()
+
+}  // namespace fake

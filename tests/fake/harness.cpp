@@ -1,0 +1,77 @@
+#include "harness.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/assets.h"
+#include "app/frame_loop.h"
+
+void loadFakeAssets() {
+    fake::reset();
+    static AssetTable table;
+    table = AssetTable{};
+    fillAssetTable(table);
+    assets = &table;
+}
+
+ScreenDriver::ScreenDriver(Scene* first) : current(first) { startFramePacer(); }
+
+ScreenDriver::~ScreenDriver() { delete current; }
+
+bool ScreenDriver::frame() {
+    fake::clearDraws();
+    return runFrame(current);
+}
+
+void ScreenDriver::frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+namespace {
+
+void removeTree(const std::string& path) {
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            removeTree(path + "/" + name);
+        }
+        closedir(dir);
+        rmdir(path.c_str());
+    } else {
+        chmod(path.c_str(), 0600);
+        unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
+TempWorkDir::TempWorkDir(bool withDataFolder) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd failed");
+    previous = cwd;
+    char pattern[] = "/tmp/nemoris-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+    if (chdir(path.c_str()) != 0) throw std::runtime_error("chdir failed");
+    if (withDataFolder) mkdir("data", 0755);
+}
+
+TempWorkDir::~TempWorkDir() {
+    if (chdir(previous.c_str()) == 0) removeTree(path);
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

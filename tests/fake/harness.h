@@ -1,0 +1,47 @@
+// What most logic tests need around the fake kit: the asset table filled,
+// screens run through real frames of the frame loop, and a temporary
+// working folder for the save file.
+#pragma once
+
+#include <string>
+
+#include "app/scene.h"
+#include "fake_kit.h"
+
+// fake::reset(), then the whole asset table loaded on the fake kit.
+void loadFakeAssets();
+
+// Owns a current screen and runs it through runFrame, as the program does.
+class ScreenDriver {
+public:
+    explicit ScreenDriver(Scene* first);
+    ~ScreenDriver();  // destroys the current screen, as the shutdown does
+    ScreenDriver(const ScreenDriver&) = delete;
+    ScreenDriver& operator=(const ScreenDriver&) = delete;
+
+    // One frame with the scripted mouse; the draw records then hold just this
+    // frame. False when the screen ended the program (returned null).
+    bool frame();
+    void frames(int count);
+
+    Scene* current;
+};
+
+// Makes a fresh temporary folder the working folder (with an empty data/
+// folder unless told otherwise) and goes back on destruction.
+class TempWorkDir {
+public:
+    explicit TempWorkDir(bool withDataFolder = true);
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir&) = delete;
+    TempWorkDir& operator=(const TempWorkDir&) = delete;
+
+    std::string path;
+
+private:
+    std::string previous;
+};
+
+// The bytes of a file, empty when it cannot be read.
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
