@@ -69,7 +69,7 @@ void fillAssetTable(AssetTable& table);
 // frame and hands over to the screen that `makeNext` builds.
 class Loading : public Scene {
 public:
-    explicit Loading(Scene* (*makeNext)());
+    explicit Loading(Scene* (*makeNextScreen)());
     Scene* update() override;
 
 private:

@@ -8,7 +8,7 @@ struct PlayState;
 
 class ScenePlay : public Scene {
 public:
-    explicit ScenePlay(PlayState* playState) : playState(playState) {}
+    explicit ScenePlay(PlayState* state) : playState(state) {}
 
     PlayState* playState;  // not owned
 };

@@ -1,0 +1,5 @@
+#include "menus/hiscores.h"
+
+Hiscores::Hiscores() : best{0, 0} {}
+Hiscores::~Hiscores() {}
+void Hiscores::save() const {}

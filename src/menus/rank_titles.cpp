@@ -1,0 +1,3 @@
+#include "menus/rank_titles.h"
+
+const char* rankTitleFor(int, int) { return ""; }
