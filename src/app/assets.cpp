@@ -1,11 +1,109 @@
 #include "app/assets.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 AssetTable* assets = nullptr;
 
-void loadImage(const char*, ImageEntry&) {}
-void loadImageCells(const char*, int, int, int, int, ImageEntry*) {}
-int loadSound(const char*) { return -1; }
-void fillAssetTable(AssetTable&) {}
+namespace {
+
+constexpr int kSoundBuffers = 3;
+constexpr int kMaxImageCells = 30;
+constexpr int kErrorMessageBytes = 256;
+// The game's pop face; the kit substitutes a free one where it is missing.
+constexpr const char* kFontFace = "HG創英角ﾎﾟｯﾌﾟ体";
+
+// A missing asset is the player's problem, not a bug: say which file, then end.
+[[noreturn]] void failLoad(const char* format, const char* path) {
+    char message[kErrorMessageBytes];
+    std::snprintf(message, sizeof message, format, path);
+    kit::showErrorBox(message, "エラー");
+    std::exit(1);
+}
+
+[[noreturn]] void failImage(const char* path) { failLoad("画像読み込みエラー\n\nfile = %s", path); }
+
+int makeFont(int size, int thickness, int type) { return kit::createFont(kFontFace, size, thickness, type); }
+
+}  // namespace
+
+void loadImage(const char* path, ImageEntry& entry) {
+    entry.handle = kit::loadImage(path);
+    if (entry.handle == -1) failImage(path);
+    kit::Size size = kit::imageSize(entry.handle);
+    entry.width = size.width;
+    entry.height = size.height;
+}
+
+void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight,
+                    ImageEntry* firstEntry) {
+    int handles[kMaxImageCells];
+    if (kit::loadImageCells(path, cells, columns, 1, cellWidth, cellHeight, handles) == -1) failImage(path);
+    for (int cell = 0; cell < cells; ++cell) firstEntry[cell] = {handles[cell], cellWidth, cellHeight};
+}
+
+int loadSound(const char* path) {
+    int sound = kit::loadSound(path, kSoundBuffers);
+    if (sound == -1) failLoad("サウンド読み込みエラー\n\nfile = %s", path);
+    return sound;
+}
+
+void fillAssetTable(AssetTable& table) {
+    ImageEntry shooter[2];
+    loadImageCells("data/image/shooter.png", 2, 2, 60, 105, shooter);
+    table.imgShooterArm = shooter[0];
+    table.imgShooterBody = shooter[1];
+    loadImage("data/image/hand.png", table.imgHand);
+    loadImage("data/image/arrow.png", table.imgArrow);
+    loadImageCells("data/image/crow.png", kBirdCells, kBirdCells, 64, 64, table.imgCrow);
+    loadImageCells("data/image/hawk.png", kBirdCells, kBirdCells, 64, 64, table.imgHawk);
+    ImageEntry life[2];
+    loadImageCells("data/image/life.png", 2, 2, 32, 32, life);
+    table.imgLifeOn = life[0];
+    table.imgLifeOff = life[1];
+    loadImage("data/image/back.png", table.imgBack);
+    ImageEntry ring[2];
+    loadImageCells("data/image/ring.png", 2, 2, 80, 24, ring);
+    table.imgRingFront = ring[0];
+    table.imgRingBack = ring[1];
+
+    table.sndOpening = loadSound("data/sound/opening.wav");
+    table.sndGame = loadSound("data/sound/game.wav");
+    table.sndShot = loadSound("data/sound/shot.wav");
+    table.sndHit1 = loadSound("data/sound/hit1.wav");
+    table.sndHit2 = loadSound("data/sound/hit2.wav");
+    table.sndHit3 = loadSound("data/sound/hit3.wav");
+    table.sndHit4 = loadSound("data/sound/hit4.wav");
+    table.sndMiss = loadSound("data/sound/miss.wav");
+    table.sndLvup = loadSound("data/sound/lvup.wav");
+    table.sndGameover = loadSound("data/sound/gameover.wav");
+    table.sndRing = loadSound("data/sound/ring.wav");
+    table.sndButton = loadSound("data/sound/button.wav");
+    table.sndGameclear = loadSound("data/sound/gameclear.wav");
+
+    constexpr int edged = kit::kFontAntialiased | kit::kFontEdged;
+    constexpr int plain = kit::kFontAntialiased;
+    table.fontCombo2 = makeFont(25, 2, edged);
+    table.fontCombo4 = makeFont(30, 2, edged);
+    table.fontCombo8 = makeFont(35, 2, edged);
+    table.fontHud = makeFont(24, 5, edged);
+    table.fontBanner = makeFont(70, 4, plain);
+    table.fontResult = makeFont(35, 5, plain);
+    table.fontButton = makeFont(40, 2, plain);
+    table.fontLogo = makeFont(80, 2, plain);
+
+    table.colCombo = kit::color(255, 80, 0);
+}
 
 Loading::Loading(Scene* (*makeNextScreen)()) : makeNext(makeNextScreen) {}
-Scene* Loading::update() { return next; }
+
+Scene* Loading::update() {
+    kit::drawDefaultText(20, 20, "Now Loading..", kit::color(0, 0, 0));
+    // Shown while the files load: nothing else happens until the table is full.
+    kit::present();
+    static AssetTable table;
+    fillAssetTable(table);
+    assets = &table;
+    next = makeNext();
+    return next;
+}

@@ -1,10 +1,75 @@
 #include "app/frame_loop.h"
 
+#include "app/assets.h"
+#include "app/input.h"
 #include "app/scene.h"
+#include "platform/kit.h"
 
 FramePacer framePacer;
 
-void startFramePacer() {}
-void paceFrame() {}
-bool runFrame(Scene*&) { return false; }
-int runProgram(Scene* (*)()) { return 0; }
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+constexpr int kFramesPerSecond = 60;
+constexpr int kPacingWindowMs = 1000;
+
+}  // namespace
+
+void startFramePacer() {
+    framePacer.fps = kFramesPerSecond;
+    framePacer.frameCount = 0;
+    framePacer.windowStart = kit::milliseconds();
+}
+
+void paceFrame() {
+    int now = kit::milliseconds();
+    // The window moves by whole seconds, never to now, so frames lost to a
+    // stall are made up at once.
+    if (now - framePacer.windowStart > kPacingWindowMs) {
+        framePacer.windowStart += kPacingWindowMs;
+        framePacer.frameCount = 0;
+    }
+    framePacer.frameCount += 1;
+    int due = framePacer.frameCount * kPacingWindowMs / framePacer.fps;
+    int elapsed = now - framePacer.windowStart;
+    if (elapsed < due) kit::wait(due - elapsed);
+}
+
+bool runFrame(Scene*& current) {
+    captureInput();
+    kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(255, 255, 255));
+    Scene* next = current->update();
+    // A null screen ends the program; the shutdown destroys the current one.
+    if (next == nullptr) return false;
+    if (next != current) {
+        delete current;
+        current = next;
+    }
+    kit::present();
+    paceFrame();
+    return true;
+}
+
+int runProgram(Scene* (*makeTitle)()) {
+    kit::setWindowCaption("ネモリス");
+    kit::setGraphMode(kScreenWidth, kScreenHeight);
+    kit::setWindowIcon("data/image/icon.png");
+    if (!kit::start()) return 1;
+
+    Scene* current = new Loading(makeTitle);
+    kit::setTransparentColor(255, 0, 255);
+    kit::seedRandom(kit::milliseconds());
+    startFramePacer();
+
+    while (runFrame(current) && kit::pumpEvents()) {
+    }
+
+    // Screens still stop their sounds and write the save file on the way out.
+    delete current;
+    kit::releaseAllImages();
+    kit::releaseAllSounds();
+    kit::releaseAllFonts();
+    kit::shutdown();
+    return 0;
+}

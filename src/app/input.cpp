@@ -1,7 +1,38 @@
 #include "app/input.h"
 
+#include "platform/kit.h"
+
 InputState input;
 
-void captureInput() {}
-bool inputIs(int, InputPhase) { return false; }
-bool mouseInRect(InputPhase, int, int, int, int) { return false; }
+namespace {
+
+bool isDown(const InputSnapshot& snapshot, int index) {
+    if (index == kRightButtonInput) return snapshot.rightButton != 0;
+    if (index == kLeftButtonInput) return snapshot.leftButton != 0;
+    return snapshot.keys[index] != 0;
+}
+
+InputPhase phaseOf(int index) {
+    bool wasDown = isDown(input.previous, index);
+    bool down = isDown(input.current, index);
+    if (wasDown) return down ? InputPhase::Held : InputPhase::JustReleased;
+    return down ? InputPhase::JustPressed : InputPhase::Up;
+}
+
+}  // namespace
+
+void captureInput() {
+    input.previous = input.current;
+    kit::readKeyboard(input.current.keys);
+    int buttons = kit::mouseButtons();
+    input.current.rightButton = static_cast<std::uint8_t>(buttons & kit::kMouseRight);
+    input.current.leftButton = static_cast<std::uint8_t>(buttons & kit::kMouseLeft);
+}
+
+bool inputIs(int index, InputPhase phase) { return phaseOf(index) == phase; }
+
+bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom) {
+    kit::Point mouse = kit::mousePosition();
+    if (phaseOf(kLeftButtonInput) != phase) return false;
+    return left <= mouse.x && mouse.x <= right && top <= mouse.y && mouse.y <= bottom;
+}

@@ -33,6 +33,7 @@ struct State {
     kit::Point mouse{0, 0};
     int buttons = 0;
     bool closed = false;
+    bool startFails = false;
     void (*waitHook)() = nullptr;
     std::map<std::string, kit::Size> imageSizes;
     std::vector<std::string> failing;
@@ -99,6 +100,7 @@ void scriptRandom(std::initializer_list<int> values) {
 void setMouse(int x, int y) { state.mouse = {x, y}; }
 void setButtons(int bits) { state.buttons = bits; }
 void closeWindow() { state.closed = true; }
+void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
 void setImageSize(const std::string& path, int width, int height) {
     state.imageSizes[path] = {width, height};
@@ -161,7 +163,7 @@ void setGraphMode(int width, int height) {
 void setWindowIcon(const char* path) { state.calls.push_back(std::string("setWindowIcon:") + path); }
 bool start() {
     state.calls.push_back("start");
-    return true;
+    return !state.startFails;
 }
 void shutdown() { state.calls.push_back("shutdown"); }
 bool pumpEvents() {
@@ -329,6 +331,7 @@ bool isSoundPlaying(int sound) { return state.playing[sound]; }
 void releaseAllSounds() { state.calls.push_back("releaseAllSounds"); }
 
 void showErrorBox(const char* message, const char* caption) {
+    std::fprintf(stderr, "%s\n", message);
     state.calls.push_back(std::string("showErrorBox:") + caption);
     state.errorBoxes.push_back(message);
 }
