@@ -1,12 +1,99 @@
 #include "play/arrows.h"
 
-#include "play/archer.h"
+#include <cmath>
 
-void resetArrows(Arrow (&)[kArrowSlots]) {}
-void shootIfLoosed(Archer&, Arrow (&)[kArrowSlots]) {}
-void fireArrow(Arrow&, int, int, int, int) {}
-void moveArrow(Arrow&, int&, int) {}
-void alignArrow(Arrow&) {}
-IntPoint headHitPoint(const Arrow&) { return {0, 0}; }
-IntPoint tailHitPoint(const Arrow&) { return {0, 0}; }
-void drawArrow(const Arrow&) {}
+#include "app/frame_loop.h"
+#include "play/archer.h"
+#include "play/play_state.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr float kGravityPerSecond = 9.8f;  // pixels per frame gained each second of fall
+constexpr float kFieldBottom = 600.0f;
+constexpr float kFieldRight = 800.0f;
+constexpr int kTumbleDegreesPerFrame = 4;
+
+}  // namespace
+
+void resetArrows(Arrow (&arrows)[kArrowSlots]) {
+    for (Arrow& arrow : arrows) {
+        arrow.headX = 0.0f;
+        arrow.headY = 0.0f;
+        arrow.tailX = 0.0f;
+        arrow.tailY = 0.0f;
+        arrow.velX = 0.0f;
+        arrow.velY = 0.0f;
+        arrow.hitRadius = kArrowHitRadius;
+        arrow.image = assets->imgArrow;
+        arrow.aligned = false;
+        arrow.canPass = false;
+        arrow.active = false;
+    }
+}
+
+void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]) {
+    if (!bowInput(archer)) return;
+    for (Arrow& arrow : arrows) {
+        if (!arrow.active) {
+            fireArrow(arrow, archer.drawStrength, archer.aim, archer.handX, archer.handY);
+            break;
+        }
+    }
+    // The string sounds even when every slot is in flight and nothing leaves.
+    kit::playSound(assets->sndShot, kit::Playback::Once, true);
+}
+
+void fireArrow(Arrow& arrow, int strength, int aim, int x, int y) {
+    arrow.angle = aim;
+    const float radians = static_cast<float>(aim) * kRadiansPerDegree;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const float speed = static_cast<float>(strength * 3 / 7);
+    const float length = static_cast<float>(arrow.image.width);
+    arrow.velX = cosine * speed;
+    arrow.velY = -(sine * speed);
+    arrow.tailX = static_cast<float>(x);
+    arrow.tailY = static_cast<float>(y);
+    arrow.headX = arrow.tailX + cosine * length;
+    arrow.headY = arrow.tailY - sine * length;
+    arrow.passed = false;
+    arrow.active = true;
+    arrow.aligned = true;
+    arrow.canPass = true;
+    arrow.combo = 1;
+}
+
+void moveArrow(Arrow& arrow, int& ringLives, int mode) {
+    arrow.velY = static_cast<float>(arrow.velY + static_cast<double>(kGravityPerSecond) / framePacer.fps);
+    arrow.headX += arrow.velX;
+    arrow.headY += arrow.velY;
+    alignArrow(arrow);
+    if (!arrow.aligned) arrow.angle += kTumbleDegreesPerFrame;
+    if (arrow.tailY > kFieldBottom || arrow.tailX > kFieldRight) arrow.active = false;
+    if (!arrow.active && !arrow.passed && mode == kRingMode) --ringLives;
+}
+
+void alignArrow(Arrow& arrow) {
+    if (arrow.aligned) {
+        arrow.angle = angleBetween(static_cast<int>(arrow.tailX), static_cast<int>(arrow.tailY),
+                                   static_cast<int>(arrow.headX), static_cast<int>(arrow.headY));
+    }
+    const float radians = static_cast<float>(arrow.angle) * kRadiansPerDegree;
+    const float length = static_cast<float>(arrow.image.width);
+    arrow.tailX = arrow.headX - std::cos(radians) * length;
+    arrow.tailY = arrow.headY + std::sin(radians) * length;
+}
+
+IntPoint headHitPoint(const Arrow& arrow) {
+    return {static_cast<int>(arrow.headX) - arrow.hitRadius, static_cast<int>(arrow.headY)};
+}
+
+IntPoint tailHitPoint(const Arrow& arrow) {
+    return {static_cast<int>(arrow.tailX) - arrow.hitRadius, static_cast<int>(arrow.tailY)};
+}
+
+void drawArrow(const Arrow& arrow) {
+    kit::drawImageTurnedAbout(static_cast<int>(arrow.tailX), static_cast<int>(arrow.tailY), 0, arrow.image.height / 2,
+                              1.0, screenRadians(arrow.angle), arrow.image.handle, true);
+}
