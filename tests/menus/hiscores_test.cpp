@@ -1,0 +1,111 @@
+#include "menus/hiscores.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <ostream>
+#include <string>
+
+#include "fake/harness.h"
+
+namespace {
+
+const char* const kSave = "data/save.dat";
+const std::string kTwelveAndThreeFortyFive("\x0C\x00\x00\x00\x59\x01\x00\x00", 8);
+
+struct SaveCase {
+    const char* name;
+    bool fileExists;
+    std::string fileBytes;
+    int ringBest;
+    int blockBest;
+    std::string bytesWritten;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveFileTable : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveFileTable, ReadsTheBestScoresAndWritesThemBackAsEightBytes) {
+    const SaveCase& c = GetParam();
+    TempWorkDir dir;
+    if (c.fileExists) writeFileBytes(kSave, c.fileBytes);
+    {
+        Hiscores hiscores;
+        EXPECT_EQ(hiscores.best[0], c.ringBest);
+        EXPECT_EQ(hiscores.best[1], c.blockBest);
+    }
+    EXPECT_EQ(readFileBytes(kSave), c.bytesWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, SaveFileTable,
+    testing::Values(
+        SaveCase{"NoFile", false, "", 0, 0, std::string(8, '\0')},
+        SaveCase{"TwoScores", true, kTwelveAndThreeFortyFive, 12, 345, kTwelveAndThreeFortyFive},
+        SaveCase{"Empty", true, "", 0, 0, std::string(8, '\0')},
+        SaveCase{"ThreeBytes", true, std::string("\x0C\x00\x00", 3), 0, 0, std::string(8, '\0')},
+        SaveCase{"SixBytes", true, std::string("\x0C\x00\x00\x00\x59\x01", 6), 12, 0,
+                 std::string("\x0C\x00\x00\x00\x00\x00\x00\x00", 8)},
+        SaveCase{"TwentyBytesShrink", true, kTwelveAndThreeFortyFive + std::string(12, '\x7F'), 12, 345,
+                 kTwelveAndThreeFortyFive},
+        SaveCase{"NegativeKept", true, std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8), -1, INT_MIN,
+                 std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8)},
+        SaveCase{"HighByteLast", true, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8), 0x12345678,
+                 0x04030201, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8)}),
+    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST(SaveFile, SaveWritesTheValuesInMemoryAtOnce) {
+    TempWorkDir dir;
+    Hiscores hiscores;
+    hiscores.best[0] = 12;
+    hiscores.best[1] = 345;
+    hiscores.save();
+    EXPECT_EQ(readFileBytes(kSave), kTwelveAndThreeFortyFive);
+}
+
+TEST(SaveFile, MissingDataFolderSkipsTheWriteQuietly) {
+    TempWorkDir dir(false);
+    {
+        Hiscores hiscores;
+        hiscores.best[1] = 99;
+        hiscores.save();
+        EXPECT_EQ(hiscores.best[1], 99);
+    }
+    struct stat info;
+    EXPECT_NE(stat("data", &info), 0);
+}
+
+// A folder in the file's place can be opened by no one for writing, not even root.
+TEST(SaveFile, UnwritablePlaceReadsZeroAndSkipsTheWrite) {
+    TempWorkDir dir;
+    ASSERT_EQ(mkdir(kSave, 0755), 0);
+    {
+        Hiscores hiscores;
+        EXPECT_EQ(hiscores.best[0], 0);
+        EXPECT_EQ(hiscores.best[1], 0);
+        hiscores.best[0] = 7;
+        hiscores.save();
+        EXPECT_EQ(hiscores.best[0], 7);
+    }
+    struct stat info;
+    ASSERT_EQ(stat(kSave, &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST(SaveFile, ReadOnlyFileIsReadAndLeftAlone) {
+    TempWorkDir dir;
+    writeFileBytes(kSave, kTwelveAndThreeFortyFive);
+    chmod(kSave, 0444);
+    if (access(kSave, W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
+    {
+        Hiscores hiscores;
+        EXPECT_EQ(hiscores.best[1], 345);
+        hiscores.best[1] = 1000;
+    }
+    EXPECT_EQ(readFileBytes(kSave), kTwelveAndThreeFortyFive);
+}
+
+}  // namespace
