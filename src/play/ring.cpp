@@ -1,13 +1,135 @@
 #include "play/ring.h"
 
+#include "app/assets.h"
 #include "play/arrows.h"
+#include "play/geometry.h"
+#include "play/play_state.h"
+#include "platform/kit.h"
 
-void resetRing(Ring&) {}
-void placeRing(Ring&) {}
-void placeRimEnds(Ring&) {}
-void bounceOffRim(Arrow&, const Ring&) {}
-bool passThroughRing(Ring&, Arrow&, int&, bool&) { return false; }
-int passPoints(const Ring&) { return 0; }
-void drawRingBack(const Ring&) {}
-void drawRingFront(const Ring&) {}
-void drawRingLevel(const Ring&) {}
+namespace {
+
+constexpr int kRingMinX = 300;
+constexpr int kRingSpanX = 350;
+constexpr int kRingMinY = 180;
+constexpr int kRingSpanY = 220;
+constexpr int kUprightTilt = 90;
+constexpr int kTiltDropPerLevel = 15;  // degrees the ring leans further each level
+constexpr int kTiltSpread = 15;        // random lean within a level
+constexpr int kLevelTextX = 15;
+constexpr int kLevelTextY = 54;
+
+bool isLastLevel(const Ring& ring) { return ring.passCount >= (kRingLevels - 1) * ring.passesPerLevel; }
+
+// The arrow's tail within reach of one of the sample points along the ring's axis.
+bool tailCrossesAxis(const Ring& ring, const Arrow& arrow) {
+    IntPoint step = pointAt(0, 0, ring.sampleStep, ring.tilt);
+    IntPoint tail = tailHitPoint(arrow);
+    int reach = ring.sampleStep + arrow.hitRadius;
+    for (int j = 1 - ring.sampleStep / 2; 2 * ring.sampleStep * (j + 1) < ring.size; ++j) {
+        int sampleX = ring.x + j * step.x;
+        int sampleY = ring.y + j * step.y;
+        if (distanceBetween(tail.x, tail.y, sampleX, sampleY) < reach) return true;
+    }
+    return false;
+}
+
+void drawRingImage(const Ring& ring, const ImageEntry& image) {
+    kit::drawImageTurnedAbout(ring.x, ring.y, image.width / 2, image.height / 2, 1.0,
+                              screenRadians(ring.tilt), image.handle, true);
+}
+
+}  // namespace
+
+void resetRing(Ring& ring) {
+    ring.x = 0;
+    ring.y = 0;
+    ring.rimX1 = 0;
+    ring.rimY1 = 0;
+    ring.rimX2 = 0;
+    ring.rimY2 = 0;
+    ring.rimRadius = 6;
+    ring.sampleStep = 8;
+    ring.size = 80;
+    ring.baseScore = 1;
+    ring.passCount = 0;
+    ring.levelBonus = 0;
+    ring.passesPerLevel = 5;
+    placeRing(ring);
+}
+
+void placeRing(Ring& ring) {
+    ring.x = kRingMinX + kit::random(kRingSpanX);
+    ring.y = kRingMinY + kit::random(kRingSpanY);
+    int level = ring.passCount / ring.passesPerLevel;
+    ring.tilt = kUprightTilt - kTiltDropPerLevel * level - kit::random(kTiltSpread);
+    placeRimEnds(ring);
+}
+
+void placeRimEnds(Ring& ring) {
+    int half = ring.size / 2 - ring.rimRadius;
+    IntPoint first = pointAt(ring.x, ring.y, half, ring.tilt);
+    IntPoint second = pointAt(ring.x, ring.y, half, ring.tilt + 180);
+    ring.rimX1 = first.x;
+    ring.rimY1 = first.y;
+    ring.rimX2 = second.x;
+    ring.rimY2 = second.y;
+}
+
+void bounceOffRim(Arrow& arrow, const Ring& ring) {
+    IntPoint hit = headHitPoint(arrow);
+    int reach = arrow.hitRadius + ring.rimRadius;
+    bool touches = distanceBetween(hit.x, hit.y, ring.rimX1, ring.rimY1) < reach ||
+                   distanceBetween(hit.x, hit.y, ring.rimX2, ring.rimY2) < reach;
+    if (!touches || !arrow.aligned) return;
+    // A bounced arrow tumbles and can no longer score.
+    arrow.aligned = false;
+    arrow.canPass = false;
+    arrow.velX = -arrow.velX * 0.5f;
+    arrow.velY = -arrow.velY * 0.5f;
+    kit::playSound(assets->sndHit1, kit::Playback::Once, true);
+}
+
+bool passThroughRing(Ring& ring, Arrow& arrow, int& ringLives, bool& cleared) {
+    if (!arrow.canPass || !tailCrossesAxis(ring, arrow)) return false;
+    arrow.canPass = false;
+    arrow.passed = true;
+    kit::playSound(assets->sndRing, kit::Playback::Once, true);
+    int finalPass = kRingLevels * ring.passesPerLevel;
+    if (ring.passCount < finalPass) {
+        ++ring.passCount;
+        if (ring.passCount % ring.passesPerLevel == 0) {
+            // Lives lost by several arrows in one frame can take the count
+            // below zero; a level completed then earns no bonus, never a penalty.
+            int livesLeft = ringLives > 0 ? ringLives : 0;
+            ring.levelBonus = ((ring.passCount - 1) / ring.passesPerLevel + 1) * livesLeft;
+            ringLives = kRingLives;
+            if (ring.passCount == finalPass) {
+                cleared = true;
+                return true;
+            }
+            kit::playSound(assets->sndLvup, kit::Playback::Once, true);
+        }
+    }
+    if (!cleared) placeRing(ring);
+    return true;
+}
+
+int passPoints(const Ring& ring) {
+    return ((ring.passCount - 1) / ring.passesPerLevel + 1) * ring.baseScore + ring.levelBonus;
+}
+
+void drawRingBack(const Ring& ring) { drawRingImage(ring, assets->imgRingBack); }
+
+void drawRingFront(const Ring& ring) { drawRingImage(ring, assets->imgRingFront); }
+
+void drawRingLevel(const Ring& ring) {
+    kit::Color yellow = kit::color(255, 255, 0);
+    int inLevel = ring.passCount % ring.passesPerLevel;
+    if (isLastLevel(ring)) {
+        kit::drawFormattedText(kLevelTextX, kLevelTextY, yellow, assets->fontHud, "Lv-MAX %d/%d", inLevel,
+                               ring.passesPerLevel);
+    } else {
+        kit::drawFormattedText(kLevelTextX, kLevelTextY, yellow, assets->fontHud, "Lv-%d %d/%d",
+                               ring.passCount / ring.passesPerLevel + 1, inLevel, ring.passesPerLevel);
+    }
+}
