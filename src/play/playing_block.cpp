@@ -1,9 +1,91 @@
 #include "play/playing_block.h"
 
+#include <climits>
+#include <cstdint>
+
+#include "app/input.h"
+#include "menus/game_over.h"
+#include "menus/pause.h"
+#include "platform/kit.h"
+#include "play/arrows.h"
+#include "play/play_field.h"
 #include "play/play_state.h"
 
-Scene* PlayingBlock::update() { return next; }
-bool PlayingBlock::handleInput() { return false; }
-void PlayingBlock::advance(bool) {}
-void hitBirds(PlayState&) {}
-int arrowHitsBirds(Arrow&, Bird (&)[kBirdSlots], const BirdSpawner&) { return 0; }
+namespace {
+
+// Doubling stops here: the next power of two no longer fits a signed 32-bit int.
+constexpr int kMaxCombo = 1 << 30;
+
+// Scores stop at the largest int instead of wrapping into the negative.
+int addPoints(int total, std::int64_t points) {
+    const std::int64_t sum = total + points;
+    return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
+int hitSound(int combo) {
+    if (combo > 4) return assets->sndHit4;
+    const int sounds[] = {assets->sndHit1, assets->sndHit2, assets->sndHit3};
+    return sounds[combo / 2];
+}
+
+}  // namespace
+
+Scene* PlayingBlock::update() {
+    const bool pauseRequested = handleInput();
+    advance(pauseRequested);
+    drawPlayField(*playState);
+    return next;
+}
+
+bool PlayingBlock::handleInput() {
+    shootIfLoosed(playState->archer, playState->arrows);
+    return inputIs(kRightButtonInput, InputPhase::JustReleased);
+}
+
+void PlayingBlock::advance(bool pauseRequested) {
+    PlayState& state = *playState;
+    stepArcher(state.archer);
+    for (Bird& bird : state.birds) {
+        if (bird.state != BirdState::Free) updateBird(bird, state.blockLives);
+    }
+    // Each arrow is tested before and after its move, against the birds already moved.
+    hitBirds(state);
+    for (Arrow& arrow : state.arrows) {
+        if (arrow.active) moveArrow(arrow, state.ringLives, state.mode);
+    }
+    hitBirds(state);
+    if (state.spawner.spawnDelay > 0) {
+        --state.spawner.spawnDelay;
+    } else {
+        spawnBird(state.birds, state.spawner);
+    }
+    // The end wins over a pause, and comes after all the frame's scoring.
+    if (state.blockLives <= 0) {
+        next = new GameOver(playState);
+    } else if (pauseRequested) {
+        next = new Pause(playState);
+    }
+}
+
+void hitBirds(PlayState& state) {
+    for (Arrow& arrow : state.arrows) {
+        if (arrow.active) state.score = addPoints(state.score, arrowHitsBirds(arrow, state.birds, state.spawner));
+    }
+}
+
+int arrowHitsBirds(Arrow& arrow, Bird (&birds)[kBirdSlots], const BirdSpawner& spawner) {
+    int points = 0;
+    const IntPoint hitPoint = headHitPoint(arrow);
+    for (Bird& bird : birds) {
+        if (bird.state != BirdState::Falling) continue;
+        if (distanceBetween(bird.x, bird.y, hitPoint.x, hitPoint.y) >= bird.radius + arrow.hitRadius) continue;
+        bird.state = BirdState::Hit;
+        bird.timer = 0;
+        bird.animStep = 0;
+        bird.comboShown = arrow.combo;
+        kit::playSound(hitSound(arrow.combo), kit::Playback::Once, true);
+        points = addPoints(points, std::int64_t{arrow.combo} * spawner.hitScore);
+        if (arrow.combo < kMaxCombo) arrow.combo *= 2;
+    }
+    return points;
+}
