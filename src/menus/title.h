@@ -16,7 +16,7 @@ private:
     void process();
     void draw() const;
 
-    TextButton menuButtons[3];
-    Hiscores hiscores;
-    int shownBest = 0;
+    Hiscores hiscores;          // read first: the save file comes before the menu
+    TextButton menuButtons[3];  // ring mode, block mode, exit; the index is the mode
+    int shownBest = 0;          // best score in the bottom bar
 };

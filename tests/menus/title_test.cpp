@@ -1,0 +1,250 @@
+#include "menus/title.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/assets.h"
+#include "app/input.h"
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "play/parent_play.h"
+
+namespace {
+
+// The fake kit measures 20 pixels a byte in the 40-pixel button font, so the
+// entries span x 280-520, 260-540 and 360-440.
+struct EntryBox {
+    const char* label;
+    int left, top, right, bottom;
+};
+constexpr EntryBox kRingEntry{"リングモード", 280, 280, 520, 320};
+constexpr EntryBox kBlockEntry{"ブロックモード", 260, 350, 540, 390};
+constexpr EntryBox kExitEntry{"終了", 360, 420, 440, 460};
+
+const std::string kSavedTwelveAndThreeFortyFive("\x0C\x00\x00\x00\x59\x01\x00\x00", 8);
+const kit::Color kOrange = kit::color(255, 122, 0);
+const kit::Color kBlack = kit::color(0, 0, 0);
+const kit::Color kWhite = kit::color(255, 255, 255);
+
+class TitleTest : public testing::Test {
+protected:
+    void SetUp() override {
+        loadFakeAssets();
+        input = InputState{};
+    }
+
+    static void mouse(int x, int y, int buttons = 0) {
+        fake::setMouse(x, y);
+        fake::setButtons(buttons);
+    }
+
+    static kit::Color entryColour(const EntryBox& entry) {
+        const fake::DrawCall* text = fake::findText(entry.label);
+        EXPECT_NE(text, nullptr) << entry.label;
+        return text ? text->color : 0;
+    }
+
+    static bool barShows(int best) { return fake::findText("ハイスコア:" + std::to_string(best)) != nullptr; }
+
+    static int buttonSounds() { return fake::playCount(assets->sndButton); }
+
+    static int lifeIcons() {
+        return static_cast<int>(std::count_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
+            return d.kind == fake::Draw::Image &&
+                   (d.image == assets->imgLifeOn.handle || d.image == assets->imgLifeOff.handle);
+        }));
+    }
+
+    TempWorkDir dir;
+};
+
+TEST_F(TitleTest, ComesUpWithTheLogoTheMenuTheBarAndTheOpeningMusic) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    ScreenDriver driver(new Title);
+    ASSERT_EQ(fake::sounds().size(), 1u);
+    EXPECT_EQ(fake::sounds()[0].sound, assets->sndOpening);
+    EXPECT_EQ(fake::sounds()[0].playback, kit::Playback::Loop);
+    EXPECT_TRUE(fake::sounds()[0].fromStart);
+
+    mouse(0, 0);
+    ASSERT_TRUE(driver.frame());
+    const fake::DrawCall* logo = fake::findText("ネモリス");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->x, 235);
+    EXPECT_EQ(logo->y, 100);
+    EXPECT_EQ(logo->color, kBlack);
+    EXPECT_EQ(logo->font, assets->fontLogo);
+    for (const EntryBox& entry : {kRingEntry, kBlockEntry, kExitEntry}) {
+        const fake::DrawCall* text = fake::findText(entry.label);
+        ASSERT_NE(text, nullptr) << entry.label;
+        EXPECT_EQ(text->x, entry.left) << entry.label;
+        EXPECT_EQ(text->y, entry.top) << entry.label;
+        EXPECT_EQ(text->color, kBlack) << entry.label;
+        EXPECT_EQ(text->font, assets->fontButton) << entry.label;
+    }
+
+    // The bar lies over everything above it in the frame but its own texts.
+    auto bar = std::find_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
+        return d.kind == fake::Draw::Box && d.x == -1 && d.y == 525 && d.x2 == 801 && d.y2 == 601;
+    });
+    ASSERT_NE(bar, fake::draws().end());
+    EXPECT_EQ(bar->color, kBlack);
+    EXPECT_GT(bar - fake::draws().begin(), fake::findText(kExitEntry.label) - fake::draws().data());
+
+    // Nothing hovered yet: the bar shows 0 whatever the file holds.
+    const fake::DrawCall* best = fake::findText("ハイスコア:0");
+    ASSERT_NE(best, nullptr);
+    EXPECT_GT(best - fake::draws().data(), bar - fake::draws().begin());
+    EXPECT_EQ(best->x, 20);
+    EXPECT_EQ(best->y, 545);
+    EXPECT_EQ(best->color, kWhite);
+    EXPECT_EQ(best->font, assets->fontResult);
+
+    auto credit = std::find_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
+        return d.kind == fake::Draw::Text && d.x == 380 && d.y == 545;
+    });
+    ASSERT_NE(credit, fake::draws().end());
+    EXPECT_EQ(credit->color, kWhite);
+    EXPECT_EQ(credit->font, assets->fontResult);
+    int creditWidth = kit::textWidth(credit->text.c_str(), static_cast<int>(credit->text.size()), assets->fontResult);
+    EXPECT_LE(380 + creditWidth, 800) << "the credit line runs off the bar";
+}
+
+TEST_F(TitleTest, MouseRestingOnAnEntryLightsItQuietlyAndShowsItsBestAtOnce) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    mouse(400, 300);
+    ScreenDriver driver(new Title);
+    driver.frame();
+    EXPECT_EQ(entryColour(kRingEntry), kOrange);
+    EXPECT_EQ(entryColour(kBlockEntry), kBlack);
+    EXPECT_EQ(buttonSounds(), 0);
+    EXPECT_TRUE(barShows(12));
+}
+
+TEST_F(TitleTest, BarFollowsTheLastHoveredModeAndKeepsItOffTheModes) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    mouse(0, 0);
+    ScreenDriver driver(new Title);
+    driver.frame();
+    EXPECT_EQ(buttonSounds(), 0);
+
+    mouse(400, 370);
+    driver.frame();
+    EXPECT_EQ(entryColour(kBlockEntry), kOrange);
+    EXPECT_EQ(buttonSounds(), 1);
+    EXPECT_TRUE(barShows(345));
+
+    mouse(400, 440);
+    driver.frame();
+    EXPECT_EQ(entryColour(kBlockEntry), kBlack);
+    EXPECT_EQ(entryColour(kExitEntry), kOrange);
+    EXPECT_EQ(buttonSounds(), 2);
+    EXPECT_TRUE(barShows(345));
+
+    mouse(700, 100);
+    driver.frame();
+    EXPECT_EQ(entryColour(kExitEntry), kBlack);
+    EXPECT_EQ(buttonSounds(), 2);
+    EXPECT_TRUE(barShows(345));
+
+    mouse(kRingEntry.right, kRingEntry.bottom);
+    driver.frame();
+    EXPECT_EQ(entryColour(kRingEntry), kOrange);
+    EXPECT_EQ(buttonSounds(), 3);
+    EXPECT_TRUE(barShows(12));
+}
+
+TEST_F(TitleTest, HeldLeftButtonLightsNothingAndItsReleaseClicksWhereverThePressBegan) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    mouse(0, 0);
+    ScreenDriver driver(new Title);
+    driver.frame();
+
+    mouse(0, 0, kit::kMouseLeft);
+    driver.frame();
+    for (int y : {300, 370, 440}) {
+        mouse(400, y, kit::kMouseLeft);
+        ASSERT_TRUE(driver.frame());
+        for (const EntryBox& entry : {kRingEntry, kBlockEntry, kExitEntry}) EXPECT_EQ(entryColour(entry), kBlack);
+    }
+    EXPECT_EQ(buttonSounds(), 0);
+    EXPECT_TRUE(barShows(0));
+
+    mouse(400, 370);
+    ASSERT_TRUE(driver.frame());
+    EXPECT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
+}
+
+struct ClickCase {
+    const char* name;
+    int x, y;            // where the left button goes up
+    int lifeIcons;       // in the game's first frame; 0 when no game starts
+    bool endsProgram;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
+
+class TitleClickTest : public TitleTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(TitleClickTest, ReleaseOnAnEntryIncludingItsRightAndBottomEdge) {
+    const ClickCase& c = GetParam();
+    auto driver = std::make_unique<ScreenDriver>(new Title);
+    Scene* title = driver->current;
+    mouse(c.x, c.y, kit::kMouseLeft);
+    driver->frame();
+    mouse(c.x, c.y);
+    bool running = driver->frame();
+    EXPECT_EQ(running, !c.endsProgram);
+
+    if (c.lifeIcons > 0) {
+        ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
+        EXPECT_EQ(fake::sounds().back().sound, assets->sndOpening);
+        EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
+        EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
+        driver->frame();
+        EXPECT_EQ(lifeIcons(), c.lifeIcons) << "the game runs in the wrong mode";
+        return;
+    }
+
+    EXPECT_EQ(driver->current, title);
+    EXPECT_EQ(readFileBytes("data/save.dat"), "") << "the file is written only when the title goes";
+    driver.reset();
+    EXPECT_EQ(fake::sounds().back().sound, assets->sndOpening);
+    EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
+    EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, TitleClickTest,
+    testing::Values(ClickCase{"RingCorner", kRingEntry.right, kRingEntry.bottom, 5, false},
+                    ClickCase{"RingLeftTop", kRingEntry.left, kRingEntry.top, 5, false},
+                    ClickCase{"BlockCorner", kBlockEntry.right, kBlockEntry.bottom, 2, false},
+                    ClickCase{"ExitCorner", kExitEntry.right, kExitEntry.bottom, 0, true},
+                    ClickCase{"PastRingRight", kRingEntry.right + 1, kRingEntry.top, 0, false},
+                    ClickCase{"BelowBlock", kBlockEntry.left, kBlockEntry.bottom + 1, 0, false},
+                    ClickCase{"LeftOfExit", kExitEntry.left - 1, kExitEntry.top, 0, false}),
+    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TitleTest, ModeNeverPlayedShowsZeroAfterAGameAndTheFileExists) {
+    {
+        ScreenDriver driver(new Title);
+        mouse(400, 300, kit::kMouseLeft);
+        driver.frame();
+        mouse(400, 300);
+        driver.frame();
+        ASSERT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
+    }
+    EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
+
+    input = InputState{};
+    mouse(400, 370);
+    ScreenDriver driver(new Title);
+    driver.frame();
+    EXPECT_TRUE(barShows(0));
+}
+
+}  // namespace
