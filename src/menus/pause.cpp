@@ -1,9 +1,49 @@
 #include "menus/pause.h"
 
+#include "app/assets.h"
+#include "app/input.h"
+#include "menus/title.h"
+#include "play/play_field.h"
+#include "play/play_state.h"
+#include "play/playing_block.h"
+#include "play/playing_ring.h"
+
 Pause::Pause(PlayState* state)
     : ScenePlay(state), resumeButton(TextButton::placedAt(250, 350, "再開", 4)),
-      titleButton(TextButton::placedAt(430, 350, "タイトル", 8)) {}
-Pause::~Pause() {}
-Scene* Pause::update() { return next; }
-void Pause::process() {}
-void Pause::draw() const {}
+      titleButton(TextButton::placedAt(430, 350, "タイトル", 8)) {
+    kit::stopSound(assets->sndGame);
+}
+
+// The music picks up where the pause stopped it.
+Pause::~Pause() { kit::playSound(assets->sndGame, kit::Playback::Loop, false); }
+
+Scene* Pause::update() {
+    process();
+    draw();
+    return next;
+}
+
+void Pause::process() {
+    resumeButton.updateHover();
+    titleButton.updateHover();
+    if (resumeButton.isClicked() || inputIs(kRightButtonInput, InputPhase::JustReleased)) {
+        // The play screens keep everything in the PlayState, so a fresh one continues the game.
+        if (playState->mode == kRingMode) {
+            next = new PlayingRing(playState);
+        } else {
+            next = new PlayingBlock(playState);
+        }
+    } else if (titleButton.isClicked()) {
+        next = new Title;
+    }
+}
+
+void Pause::draw() const {
+    drawPlayField(*playState);
+    kit::setBlend(kit::Blend::Alpha, 128);
+    kit::fillBox(0, 0, 800, 600, kit::color(0, 0, 0));
+    kit::setBlend(kit::Blend::Off, 0);
+    kit::drawText(310, 190, "PAUSE", kit::color(255, 255, 255), assets->fontBanner);
+    resumeButton.draw();
+    titleButton.draw();
+}

@@ -1,0 +1,206 @@
+#include "menus/pause.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/input.h"
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "menus/title.h"
+#include "play/play_state.h"
+#include "play/playing_block.h"
+#include "play/playing_ring.h"
+
+namespace {
+
+// 20 pixels a byte in the fake button font: "再開" spans x 250-330 and
+// "タイトル" x 430-590, both y 350-390.
+constexpr int kResumeX = 290;
+constexpr int kTitleX = 500;
+constexpr int kButtonY = 370;
+
+class PauseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        loadFakeAssets();
+        input = InputState{};
+    }
+
+    // A game in the middle of ring or block mode; the test owns the state, as
+    // the game's ParentPlay would.
+    void startGame(int mode) {
+        state = std::make_unique<PlayState>();
+        initPlayState(*state, mode);
+        state->readying = false;
+        state->score = 42;
+        state->ringLives = 3;
+        fireArrow(state->arrows[2], 30, 45, 100, 400);
+        fake::setMouse(0, 0);
+        fake::setButtons(0);
+        fake::clearSounds();
+        driver = std::make_unique<ScreenDriver>(new Pause(state.get()));
+    }
+
+    static void mouse(int x, int y, int buttons = 0) {
+        fake::setMouse(x, y);
+        fake::setButtons(buttons);
+    }
+
+    static std::vector<fake::SoundEvent> eventsOf(int sound) {
+        std::vector<fake::SoundEvent> events;
+        for (const fake::SoundEvent& e : fake::sounds())
+            if (e.sound == sound) events.push_back(e);
+        return events;
+    }
+
+    TempWorkDir dir;
+    std::unique_ptr<PlayState> state;
+    std::unique_ptr<ScreenDriver> driver;  // destroyed before the state it uses
+};
+
+TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
+    startGame(kRingMode);
+    std::vector<fake::SoundEvent> music = eventsOf(assets->sndGame);
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0].action, fake::SoundAction::Stop);
+
+    driver->frame();
+    const std::vector<fake::DrawCall>& d = fake::draws();
+    auto field = std::find_if(d.begin(), d.end(), [](const fake::DrawCall& c) {
+        return c.kind == fake::Draw::Image && c.image == assets->imgBack.handle;
+    });
+    auto veil = std::find_if(d.begin(), d.end(), [](const fake::DrawCall& c) { return c.kind == fake::Draw::Blend; });
+    ASSERT_NE(field, d.end());
+    ASSERT_NE(veil, d.end());
+    ASSERT_GE(d.end() - veil, 3);
+    EXPECT_LT(field, veil);
+    EXPECT_EQ(veil[0].blend, kit::Blend::Alpha);
+    EXPECT_EQ(veil[0].weight, 128);
+    EXPECT_EQ(veil[1].kind, fake::Draw::Box);
+    EXPECT_EQ(std::vector<int>({veil[1].x, veil[1].y, veil[1].x2, veil[1].y2}), std::vector<int>({0, 0, 800, 600}));
+    EXPECT_EQ(veil[1].color, kit::color(0, 0, 0));
+    EXPECT_EQ(veil[2].kind, fake::Draw::Blend);
+    EXPECT_EQ(veil[2].blend, kit::Blend::Off);
+    EXPECT_EQ(veil[2].weight, 0);
+    EXPECT_NE(fake::findText("SCORE:0042"), nullptr);
+
+    const fake::DrawCall* banner = fake::findText("PAUSE");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_GT(banner, &veil[2]);
+    EXPECT_EQ(banner->x, 310);
+    EXPECT_EQ(banner->y, 190);
+    EXPECT_EQ(banner->color, kit::color(255, 255, 255));
+    EXPECT_EQ(banner->font, assets->fontBanner);
+    const fake::DrawCall* resume = fake::findText("再開");
+    const fake::DrawCall* title = fake::findText("タイトル");
+    ASSERT_NE(resume, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(resume, banner);
+    EXPECT_GT(title, resume);
+    EXPECT_EQ(resume->x, 250);
+    EXPECT_EQ(title->x, 430);
+    EXPECT_EQ(resume->y, 350);
+    EXPECT_EQ(title->y, 350);
+    EXPECT_EQ(resume->color, kit::color(0, 0, 0));
+}
+
+struct ResumeCase {
+    const char* name;
+    int mode;
+    int x, y;         // the mouse in the frame of the release
+    int releasedBits; // buttons down the frame before, all up in the next
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* out) { *out << c.name; }
+
+class PauseResumeTest : public PauseTest, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
+    const ResumeCase& c = GetParam();
+    startGame(c.mode);
+    driver->frame();
+    mouse(c.x, c.y, c.releasedBits);
+    ASSERT_TRUE(driver->frame());
+    ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr) << "a press alone resumes nothing";
+
+    mouse(c.x, c.y);
+    driver->frame();
+    auto* play = dynamic_cast<ScenePlay*>(driver->current);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->playState, state.get());
+    if (c.mode == kRingMode) {
+        EXPECT_NE(dynamic_cast<PlayingRing*>(play), nullptr);
+    } else {
+        EXPECT_NE(dynamic_cast<PlayingBlock*>(play), nullptr);
+    }
+    EXPECT_EQ(fake::playCount(assets->sndOpening), 0) << "no title screen";
+    std::vector<fake::SoundEvent> music = eventsOf(assets->sndGame);
+    ASSERT_EQ(music.size(), 2u);
+    EXPECT_EQ(music[1].action, fake::SoundAction::Play);
+    EXPECT_EQ(music[1].playback, kit::Playback::Loop);
+    EXPECT_FALSE(music[1].fromStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, PauseResumeTest,
+    testing::Values(ResumeCase{"RightAnywhere", kRingMode, 0, 0, kit::kMouseRight},
+                    ResumeCase{"RightOverTitle", kRingMode, kTitleX, kButtonY, kit::kMouseRight},
+                    ResumeCase{"RightWithLeftOnTitle", kRingMode, kTitleX, kButtonY,
+                               kit::kMouseRight | kit::kMouseLeft},
+                    ResumeCase{"LeftOnResume", kRingMode, kResumeX, kButtonY, kit::kMouseLeft},
+                    ResumeCase{"LeftOnResumeWithRight", kRingMode, kResumeX, kButtonY,
+                               kit::kMouseRight | kit::kMouseLeft},
+                    ResumeCase{"BlockRight", kBlockMode, 0, 0, kit::kMouseRight},
+                    ResumeCase{"BlockLeftOnResume", kBlockMode, 250 + 80, 350 + 40, kit::kMouseLeft}),
+    [](const testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
+    startGame(kBlockMode);
+    for (int i = 0; i < 5; ++i) {
+        mouse(0, 0, kit::kMouseRight);
+        driver->frame();
+        ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr) << "frame " << i;
+    }
+    mouse(0, 0);
+    driver->frame();
+    EXPECT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
+}
+
+TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
+    startGame(kRingMode);
+    mouse(kTitleX, kButtonY, kit::kMouseLeft);
+    driver->frame();
+    mouse(kTitleX, kButtonY);
+    driver->frame();
+    EXPECT_NE(dynamic_cast<Title*>(driver->current), nullptr);
+    EXPECT_EQ(fake::playCount(assets->sndOpening), 1);
+}
+
+TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
+    startGame(kBlockMode);
+    std::vector<unsigned char> before(sizeof(PlayState));
+    std::memcpy(before.data(), state.get(), sizeof(PlayState));
+
+    struct Step {
+        int x, y, buttons;
+    };
+    const Step steps[] = {{kResumeX, kButtonY, 0}, {kTitleX, kButtonY, 0}, {100, 100, kit::kMouseLeft},
+                          {100, 100, 0},           {0, 0, kit::kMouseRight}};
+    for (const Step& step : steps) {
+        mouse(step.x, step.y, step.buttons);
+        driver->frame();
+        ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr);
+    }
+    mouse(0, 0);
+    driver->frame();
+    ASSERT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
+    EXPECT_EQ(std::memcmp(before.data(), state.get(), sizeof(PlayState)), 0);
+}
+
+}  // namespace
