@@ -1,0 +1,313 @@
+#include "play/arrows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/frame_loop.h"
+#include "app/input.h"
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "play/archer.h"
+#include "play/play_state.h"
+
+namespace {
+
+constexpr float kDegree = 0.017453292f;
+
+// The bow and the arrows as a play mode runs them each frame: shoot, step the
+// archer, move every arrow in flight. With `flying` off the arrows hang where
+// they were loosed, so that every slot can be filled.
+class ArrowStage : public Scene {
+public:
+    explicit ArrowStage(bool arrowsFly) : flying(arrowsFly) {
+        resetArcher(archer);
+        resetArrows(arrows);
+    }
+    Scene* update() override {
+        shootIfLoosed(archer, arrows);
+        stepArcher(archer);
+        for (Arrow& arrow : arrows) {
+            if (flying && arrow.active) moveArrow(arrow, ringLives, kBlockMode);
+        }
+        return next;
+    }
+    bool flying;
+    int ringLives = kRingLives;
+    Archer archer{};
+    Arrow arrows[kArrowSlots]{};
+};
+
+class ArrowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loadFakeAssets();
+        input = InputState{};
+        startFramePacer();
+        fake::setMouse(700, 489);
+        resetArrows(slots);
+    }
+
+    // Draws for `holdFrames`, lets go, and waits out the cooldown, so that
+    // the next press starts a new draw.
+    static void shoot(ScreenDriver& driver, int holdFrames) {
+        fake::setButtons(kit::kMouseLeft);
+        driver.frames(holdFrames);
+        fake::setButtons(0);
+        driver.frame();
+        driver.frames(10);
+    }
+
+    // An arrow tumbling at `angle` with its tail at (tailX, tailY), whose fall
+    // this frame is too small to move it.
+    Arrow tumblingArrow(float tailX, float tailY, int angle) {
+        Arrow arrow = slots[0];
+        fireArrow(arrow, 0, 0, 0, 0);
+        arrow.aligned = false;
+        arrow.angle = angle;
+        arrow.velY = -static_cast<float>(static_cast<double>(9.8f) / 60);
+        const float length = static_cast<float>(arrow.image.width);
+        arrow.tailX = tailX;
+        arrow.tailY = tailY;
+        arrow.headX = tailX + std::cos(static_cast<float>(angle) * kDegree) * length;
+        arrow.headY = tailY - std::sin(static_cast<float>(angle) * kDegree) * length;
+        return arrow;
+    }
+
+    Arrow slots[kArrowSlots]{};
+};
+
+TEST_F(ArrowsTest, SpeedFollowsTheDrawInWholePixelsPerFrame) {
+    const struct {
+        int strength;
+        float speed;
+    } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {7, 3}, {20, 8}, {50, 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strength " << c.strength);
+        Arrow& arrow = slots[0];
+        fireArrow(arrow, c.strength, 0, 84, 489);
+        EXPECT_EQ(arrow.velX, c.speed);
+        EXPECT_EQ(arrow.velY, 0.0f);
+        EXPECT_EQ(arrow.tailX, 84.0f);
+        EXPECT_EQ(arrow.tailY, 489.0f);
+        EXPECT_EQ(arrow.headX, 84.0f + 48.0f);
+        EXPECT_EQ(arrow.headY, 489.0f);
+        EXPECT_TRUE(arrow.active && arrow.aligned && arrow.canPass);
+        EXPECT_FALSE(arrow.passed);
+        EXPECT_EQ(arrow.combo, 1);
+    }
+}
+
+TEST_F(ArrowsTest, TwoFramesOfFlightFollowTheSinglePrecisionPath) {
+    Arrow& arrow = slots[0];
+    fireArrow(arrow, 50, 30, 84, 480);
+
+    // The same flight by hand.
+    const float length = 48.0f;
+    const float launch = 30.0f * kDegree;
+    float velX = std::cos(launch) * 21.0f;
+    float velY = -(std::sin(launch) * 21.0f);
+    float tailX = 84.0f;
+    float tailY = 480.0f;
+    float headX = tailX + std::cos(launch) * length;
+    float headY = tailY - std::sin(launch) * length;
+    EXPECT_EQ(arrow.velX, velX);
+    EXPECT_EQ(arrow.velY, velY);
+    EXPECT_EQ(arrow.headX, headX);
+    EXPECT_EQ(arrow.headY, headY);
+
+    int lives = kRingLives;
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
+        headX += velX;
+        headY += velY;
+        const int dx = static_cast<int>(headX) - static_cast<int>(tailX);
+        const int dy = static_cast<int>(tailY) - static_cast<int>(headY);
+        ASSERT_GT(dx, 0);
+        ASSERT_GT(dy, 0);
+        const int angle = static_cast<int>(std::atan(static_cast<float>(dy) / static_cast<float>(dx)) * 57.29578f);
+        const float turn = static_cast<float>(angle) * kDegree;
+        tailX = headX - std::cos(turn) * length;
+        tailY = headY + std::sin(turn) * length;
+
+        moveArrow(arrow, lives, kRingMode);
+        EXPECT_EQ(arrow.velY, velY);
+        EXPECT_EQ(arrow.headX, headX);
+        EXPECT_EQ(arrow.headY, headY);
+        EXPECT_EQ(arrow.angle, angle);
+        EXPECT_EQ(arrow.tailX, tailX);
+        EXPECT_EQ(arrow.tailY, tailY);
+    }
+    EXPECT_TRUE(arrow.active);
+    EXPECT_EQ(lives, kRingLives);
+}
+
+TEST_F(ArrowsTest, GravityGathersInSinglePrecisionUntilTheArrowLeaves) {
+    const struct {
+        int strength;
+        int aim;
+    } launches[] = {{2, 0}, {50, 85}, {30, 45}, {50, 320}};
+    for (const auto& launch : launches) {
+        SCOPED_TRACE(testing::Message() << "strength " << launch.strength << " aim " << launch.aim);
+        Arrow& arrow = slots[0];
+        fireArrow(arrow, launch.strength, launch.aim, 84, 489);
+        // By hand: the step 9.8 / 60 is formed in double, the sum kept in float.
+        float velY = arrow.velY;
+        float headY = arrow.headY;
+        int lives = kRingLives;
+        for (int frame = 1; arrow.active && frame < 1000; ++frame) {
+            velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
+            headY += velY;
+            moveArrow(arrow, lives, kBlockMode);
+            ASSERT_EQ(arrow.velY, velY) << "frame " << frame;
+            ASSERT_EQ(arrow.headY, headY) << "frame " << frame;
+        }
+        EXPECT_FALSE(arrow.active);
+    }
+}
+
+TEST_F(ArrowsTest, AnArrowWithoutSpeedFallsAndTurnsDownwards) {
+    Arrow& arrow = slots[0];
+    fireArrow(arrow, 2, 0, 84, 489);
+    int lives = kRingLives;
+    int frames = 0;
+    while (arrow.active && frames < 1000) {
+        moveArrow(arrow, lives, kBlockMode);
+        ++frames;
+        EXPECT_EQ(arrow.headX, 132.0f);
+    }
+    EXPECT_FALSE(arrow.active);
+    EXPECT_GT(arrow.angle, 270);
+    EXPECT_LT(arrow.angle, 300);
+}
+
+TEST_F(ArrowsTest, LeavesOnlyOnceTheTailIsBeyondTheBottomOrRightEdge) {
+    const float justBelow = std::nextafter(600.0f, 700.0f);
+    const float justRight = std::nextafter(800.0f, 900.0f);
+    const struct {
+        float tailX;
+        float tailY;
+        bool stays;
+    } cases[] = {
+        {300, 600, true},  {300, justBelow, false}, {800, 300, true},
+        {justRight, 300, false}, {-500, 300, true},  {300, -900, true},  // no edge at the left or top
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tail " << c.tailX << ", " << c.tailY);
+        Arrow arrow = tumblingArrow(c.tailX, c.tailY, 0);
+        int lives = kRingLives;
+        moveArrow(arrow, lives, kBlockMode);
+        EXPECT_EQ(arrow.tailX, c.tailX);
+        EXPECT_EQ(arrow.tailY, c.tailY);
+        EXPECT_EQ(arrow.active, c.stays);
+        EXPECT_EQ(arrow.angle, 4);  // a bounced arrow tumbles counter-clockwise
+    }
+}
+
+TEST_F(ArrowsTest, InRingModeAnArrowLostWithoutPassingCostsALife) {
+    const struct {
+        int mode;
+        bool passed;
+        bool leaves;
+        int livesAfter;
+    } cases[] = {
+        {kRingMode, false, true, kRingLives - 1},
+        {kRingMode, true, true, kRingLives},
+        {kRingMode, false, false, kRingLives},
+        {kBlockMode, false, true, kRingLives},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " passed " << c.passed << " leaves " << c.leaves);
+        Arrow arrow = tumblingArrow(300, c.leaves ? 601.0f : 599.0f, 0);
+        arrow.passed = c.passed;
+        int lives = kRingLives;
+        moveArrow(arrow, lives, c.mode);
+        EXPECT_EQ(arrow.active, !c.leaves);
+        EXPECT_EQ(lives, c.livesAfter);
+    }
+}
+
+TEST_F(ArrowsTest, HitPointsSitHitRadiusLeftOfTheTruncatedEnds) {
+    Arrow arrow = slots[0];
+    arrow.headX = -3.7f;
+    arrow.headY = 10.9f;
+    arrow.tailX = 250.99f;
+    arrow.tailY = -0.5f;
+    const IntPoint head = headHitPoint(arrow);
+    const IntPoint tail = tailHitPoint(arrow);
+    EXPECT_EQ(head.x, -3 - kArrowHitRadius);
+    EXPECT_EQ(head.y, 10);
+    EXPECT_EQ(tail.x, 250 - kArrowHitRadius);
+    EXPECT_EQ(tail.y, 0);
+}
+
+TEST_F(ArrowsTest, DrawnFromTheTailAlongItsAngle) {
+    Arrow arrow = tumblingArrow(-3.7f, 100.9f, 300);
+    drawArrow(arrow);
+    ASSERT_EQ(fake::draws().size(), 1u);
+    const fake::DrawCall& call = fake::draws()[0];
+    EXPECT_EQ(call.kind, fake::Draw::ImageTurnedAbout);
+    EXPECT_EQ(call.image, assets->imgArrow.handle);
+    EXPECT_EQ(call.x, -3);
+    EXPECT_EQ(call.y, 100);
+    EXPECT_EQ(call.x2, 0);
+    EXPECT_EQ(call.y2, assets->imgArrow.height / 2);
+    EXPECT_DOUBLE_EQ(call.radians, -300 * 0.017453292);
+    EXPECT_TRUE(call.transparent);
+}
+
+TEST_F(ArrowsTest, TheFirstFreeSlotIsReusedAtOnce) {
+    ScreenDriver driver(new ArrowStage(true));
+    auto& stage = static_cast<ArrowStage&>(*driver.current);
+    shoot(driver, 1);  // no speed: drops out of the field first
+    fake::setMouse(0, 0);
+    shoot(driver, 10);  // up into the air
+    ASSERT_TRUE(stage.arrows[0].active);
+    ASSERT_TRUE(stage.arrows[1].active);
+
+    int frames = 0;
+    while (stage.arrows[0].active && frames++ < 200) driver.frame();
+    ASSERT_FALSE(stage.arrows[0].active);
+    ASSERT_TRUE(stage.arrows[1].active);
+
+    shoot(driver, 5);
+    EXPECT_TRUE(stage.arrows[0].active);
+    EXPECT_TRUE(stage.arrows[1].active);
+    EXPECT_FALSE(stage.arrows[2].active);
+    EXPECT_EQ(fake::playCount(assets->sndShot), 3);
+}
+
+TEST_F(ArrowsTest, WithEverySlotInFlightAShotOnlySounds) {
+    ScreenDriver driver(new ArrowStage(false));
+    auto& stage = static_cast<ArrowStage&>(*driver.current);
+    for (int shot = 0; shot < kArrowSlots; ++shot) shoot(driver, 3);
+    for (const Arrow& arrow : stage.arrows) ASSERT_TRUE(arrow.active);
+    Arrow before[kArrowSlots];
+    std::copy(std::begin(stage.arrows), std::end(stage.arrows), before);
+
+    fake::setMouse(0, 0);
+    fake::setButtons(kit::kMouseLeft);
+    driver.frames(40);
+    fake::clearSounds();
+    fake::setButtons(0);
+    driver.frame();
+
+    ASSERT_EQ(fake::sounds().size(), 1u);
+    EXPECT_EQ(fake::sounds()[0].sound, assets->sndShot);
+    EXPECT_EQ(fake::sounds()[0].action, fake::SoundAction::Play);
+    EXPECT_EQ(fake::sounds()[0].playback, kit::Playback::Once);
+    EXPECT_TRUE(fake::sounds()[0].fromStart);
+    for (int slot = 0; slot < kArrowSlots; ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        EXPECT_EQ(stage.arrows[slot].velX, before[slot].velX);
+        EXPECT_EQ(stage.arrows[slot].velY, before[slot].velY);
+        EXPECT_EQ(stage.arrows[slot].headX, before[slot].headX);
+        EXPECT_EQ(stage.arrows[slot].angle, before[slot].angle);
+    }
+    // The bow goes through its cooldown as after a real shot.
+    EXPECT_EQ(stage.archer.bowState, BowState::Released);
+}
+
+}  // namespace
