@@ -477,7 +477,7 @@ def game():
             note = voice(f, length + 0.25, PULSE, FLUTE, attack=0.008, decay=1.2, bright_decay=0.12,
                          vib_depth=0.005, vib_rate=6.0, vib_delay=0.2, hold=length - 0.03, release=0.08)
             pluck = voice(f * 2, 0.4, PLUCK_BRIGHT, PLUCK_SOFT, attack=0.001, decay=0.12, bright_decay=0.03)
-            mix_into(lead, note, t * six, 0.3, wrap=True)
+            mix_into(lead, note, t * six, 0.36, wrap=True)
             mix_into(lead, pluck, t * six, 0.1, wrap=True)
         t += d
     assert t == 16 * bars, t
