@@ -1,11 +1,83 @@
 #include "menus/game_over.h"
 
+#include <cassert>
+#include <cstdio>
+
+#include "app/assets.h"
+#include "menus/rank_titles.h"
+#include "menus/title.h"
+#include "play/parent_play.h"
+#include "play/play_field.h"
+#include "play/play_state.h"
+
 GameOver::GameOver(PlayState* state)
     : ScenePlay(state), retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
-      titleButton(TextButton::placedAt(430, 400, "タイトル", 8)), rankTitle{} {}
-GameOver::~GameOver() {}
-Scene* GameOver::update() { return next; }
-void GameOver::process() {}
-void GameOver::draw() const {}
-void GameOver::computeRankTitle() {}
-int GameOver::jingle() const { return 0; }
+      titleButton(TextButton::placedAt(430, 400, "タイトル", 8)), rankTitle{} {
+    assert((playState->mode == kRingMode || playState->mode == kBlockMode) && "the mode picks one of the two best scores");
+    kit::stopSound(assets->sndGame);
+    kit::stopSound(assets->sndMiss);
+    kit::playSound(jingle(), kit::Playback::Once, true);
+    // Kept in memory only: the file is written on leaving.
+    int& best = hiscores.best[playState->mode];
+    if (best < playState->score) {
+        best = playState->score;
+        isNewBest = true;
+    }
+    computeRankTitle();
+}
+
+// A clear jingle still playing carries on into the next screen.
+GameOver::~GameOver() { kit::stopSound(assets->sndGameover); }
+
+Scene* GameOver::update() {
+    process();
+    draw();
+    return next;
+}
+
+void GameOver::process() {
+    retryButton.updateHover();
+    titleButton.updateHover();
+    if (retryButton.isClicked()) {
+        next = new ParentPlay(playState->mode);
+    } else if (titleButton.isClicked()) {
+        // The new title screen reads the file before this screen is destroyed.
+        hiscores.save();
+        next = new Title;
+    }
+}
+
+void GameOver::draw() const {
+    drawPlayField(*playState);
+    kit::setBlend(kit::Blend::Alpha, 128);
+    kit::fillBox(0, 0, 800, 600, kit::color(0, 0, 0));
+    kit::setBlend(kit::Blend::Off, 0);
+    const kit::Color white = kit::color(255, 255, 255);
+    if (kit::isSoundPlaying(jingle())) {
+        if (playState->cleared) {
+            kit::drawText(225, 240, "GAME CLEAR", white, assets->fontBanner);
+        } else {
+            kit::drawText(245, 240, "GAME OVER", white, assets->fontBanner);
+        }
+        return;
+    }
+    drawResult();
+    retryButton.draw();
+    titleButton.draw();
+}
+
+void GameOver::drawResult() const {
+    const kit::Color white = kit::color(255, 255, 255);
+    const int font = assets->fontResult;
+    // Full-width and ASCII spaces line the three values up in one column.
+    kit::drawFormattedText(180, 170, white, font, "　　スコア 　　%d", playState->score);
+    kit::drawFormattedText(180, 210, white, font, "　 　称号  　　%s", rankTitle);
+    kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.best[playState->mode]);
+    if (isNewBest) kit::drawText(560, 300, "NEW", kit::color(255, 80, 0), font);
+}
+
+void GameOver::computeRankTitle() {
+    std::snprintf(rankTitle, sizeof rankTitle, "%s", rankTitleFor(playState->mode, playState->score));
+}
+
+int GameOver::jingle() const { return playState->cleared ? assets->sndGameclear : assets->sndGameover; }

@@ -17,12 +17,13 @@ public:
 private:
     void process();
     void draw() const;
+    void drawResult() const;
     void computeRankTitle();
-    int jingle() const;
+    int jingle() const;  // sndGameclear for a cleared game, else sndGameover
 
     Hiscores hiscores;
     TextButton retryButton;
     TextButton titleButton;
-    bool isNewBest = false;
+    bool isNewBest = false;  // this game's score became the best of its mode
     char rankTitle[kRankTitleBytes];
 };

@@ -1,0 +1,282 @@
+#include "menus/game_over.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/input.h"
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "menus/rank_titles.h"
+#include "menus/title.h"
+#include "play/parent_play.h"
+#include "play/play_state.h"
+
+namespace {
+
+// 20 pixels a byte in the fake button font: "リトライ" spans x 190-350 and
+// "タイトル" x 430-590, both y 400-440.
+constexpr int kRetryX = 270;
+constexpr int kTitleX = 510;
+constexpr int kButtonY = 420;
+
+const std::string kSavedTwelveAndThreeFortyFive("\x0C\x00\x00\x00\x59\x01\x00\x00", 8);
+const std::string kFullWidthSpace("\x81\x40");
+const kit::Color kWhite = kit::color(255, 255, 255);
+
+std::string scoreLine(int score) {
+    return kFullWidthSpace + kFullWidthSpace + "スコア" + " " + kFullWidthSpace + kFullWidthSpace +
+           std::to_string(score);
+}
+std::string titleLine(const std::string& title) {
+    return kFullWidthSpace + " " + kFullWidthSpace + "称号" + "  " + kFullWidthSpace + kFullWidthSpace + title;
+}
+std::string bestLine(int best) {
+    return kFullWidthSpace + "ハイスコア" + " " + kFullWidthSpace + std::to_string(best);
+}
+
+std::string savedBytes(int ring, int block) {
+    std::string bytes;
+    for (int value : {ring, block}) {
+        auto bits = static_cast<unsigned>(value);
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(bits >> (8 * i) & 0xFF);
+    }
+    return bytes;
+}
+
+class GameOverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        loadFakeAssets();
+        input = InputState{};
+    }
+
+    // The end of a game; the test owns the state, as the game's ParentPlay would.
+    void endGame(int mode, int score, bool cleared = false) {
+        state = std::make_unique<PlayState>();
+        initPlayState(*state, mode);
+        state->readying = false;
+        state->score = score;
+        state->cleared = cleared;
+        fake::setMouse(0, 0);
+        fake::setButtons(0);
+        fake::clearSounds();
+        driver = std::make_unique<ScreenDriver>(new GameOver(state.get()));
+    }
+
+    void finishJingle() const { fake::finishSound(state->cleared ? assets->sndGameclear : assets->sndGameover); }
+
+    static void mouse(int x, int y, int buttons = 0) {
+        fake::setMouse(x, y);
+        fake::setButtons(buttons);
+    }
+
+    void click(int x, int y) {
+        mouse(x, y, kit::kMouseLeft);
+        driver->frame();
+        mouse(x, y);
+        driver->frame();
+    }
+
+    TempWorkDir dir;
+    std::unique_ptr<PlayState> state;
+    std::unique_ptr<ScreenDriver> driver;  // destroyed before the state it uses
+};
+
+// Each of the three formats is 17 bytes with its two-byte conversion.
+TEST_F(GameOverTest, ResultLinesAreTheirSeventeenByteFormatsFilledIn) {
+    endGame(kRingMode, 7);
+    finishJingle();
+    driver->frame();
+    struct Line {
+        int y;
+        std::size_t valueBytes;
+    };
+    for (const Line& line : {Line{170, 1}, Line{210, 4}, Line{300, 1}}) {
+        auto text = std::find_if(fake::draws().begin(), fake::draws().end(), [&](const fake::DrawCall& d) {
+            return d.kind == fake::Draw::Text && d.x == 180 && d.y == line.y;
+        });
+        ASSERT_NE(text, fake::draws().end()) << "line at y " << line.y;
+        EXPECT_EQ(text->text.size(), 17 - 2 + line.valueBytes) << "line at y " << line.y;
+    }
+}
+
+struct JingleCase {
+    const char* name;
+    bool cleared;
+    const char* banner;
+    int bannerX;
+};
+
+void PrintTo(const JingleCase& c, std::ostream* out) { *out << c.name; }
+
+class GameOverJingleTest : public GameOverTest, public testing::WithParamInterface<JingleCase> {};
+
+TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
+    const JingleCase& c = GetParam();
+    endGame(kRingMode, 42, c.cleared);
+    const int jingle = c.cleared ? assets->sndGameclear : assets->sndGameover;
+    const std::vector<fake::SoundEvent>& s = fake::sounds();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].sound, assets->sndGame);
+    EXPECT_EQ(s[0].action, fake::SoundAction::Stop);
+    EXPECT_EQ(s[1].sound, assets->sndMiss);
+    EXPECT_EQ(s[1].action, fake::SoundAction::Stop);
+    EXPECT_EQ(s[2].sound, jingle);
+    EXPECT_EQ(s[2].action, fake::SoundAction::Play);
+    EXPECT_EQ(s[2].playback, kit::Playback::Once);
+    EXPECT_TRUE(s[2].fromStart);
+
+    for (int i = 0; i < 3; ++i) {
+        driver->frame();
+        const fake::DrawCall* banner = fake::findText(c.banner);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->x, c.bannerX);
+        EXPECT_EQ(banner->y, 240);
+        EXPECT_EQ(banner->color, kWhite);
+        EXPECT_EQ(banner->font, assets->fontBanner);
+        EXPECT_EQ(fake::findText(scoreLine(42)), nullptr);
+        EXPECT_EQ(fake::findText("NEW"), nullptr);
+        EXPECT_EQ(fake::findText("リトライ"), nullptr);
+        EXPECT_NE(fake::findText("SCORE:0042"), nullptr) << "the frozen field lies under the banner";
+    }
+
+    finishJingle();
+    driver->frame();
+    EXPECT_EQ(fake::findText(c.banner), nullptr);
+    EXPECT_NE(fake::findText(scoreLine(42)), nullptr);
+    EXPECT_NE(fake::findText("リトライ"), nullptr);
+    EXPECT_NE(fake::findText("タイトル"), nullptr);
+    EXPECT_NE(fake::findText("NEW"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GameOverJingleTest,
+                         testing::Values(JingleCase{"Lost", false, "GAME OVER", 245},
+                                         JingleCase{"Cleared", true, "GAME CLEAR", 225}),
+                         [](const testing::TestParamInfo<JingleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    endGame(kRingMode, 42);
+    finishJingle();
+    driver->frame();
+
+    struct Line {
+        std::string text;
+        int x, y;
+        kit::Color colour;
+    };
+    const Line lines[] = {{scoreLine(42), 180, 170, kWhite},
+                          {titleLine("ガサツ"), 180, 210, kWhite},
+                          {bestLine(42), 180, 300, kWhite},
+                          {"NEW", 560, 300, kit::color(255, 80, 0)}};
+    for (const Line& line : lines) {
+        const fake::DrawCall* text = fake::findText(line.text);
+        ASSERT_NE(text, nullptr) << line.text;
+        EXPECT_EQ(text->x, line.x) << line.text;
+        EXPECT_EQ(text->y, line.y) << line.text;
+        EXPECT_EQ(text->color, line.colour) << line.text;
+        EXPECT_EQ(text->font, assets->fontResult) << line.text;
+    }
+    const fake::DrawCall* retry = fake::findText("リトライ");
+    const fake::DrawCall* title = fake::findText("タイトル");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(retry->x, 190);
+    EXPECT_EQ(title->x, 430);
+    EXPECT_EQ(retry->y, 400);
+    EXPECT_EQ(title->y, 400);
+    EXPECT_EQ(readFileBytes("data/save.dat"), kSavedTwelveAndThreeFortyFive) << "the new best is written on leaving";
+}
+
+struct BestCase {
+    const char* name;
+    bool fileExists;
+    std::string fileBytes;
+    int mode;
+    int score;
+    bool isNewBest;
+    int bestShown;
+};
+
+void PrintTo(const BestCase& c, std::ostream* out) { *out << c.name; }
+
+class GameOverBestTest : public GameOverTest, public testing::WithParamInterface<BestCase> {};
+
+TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBest) {
+    const BestCase& c = GetParam();
+    if (c.fileExists) writeFileBytes("data/save.dat", c.fileBytes);
+    endGame(c.mode, c.score);
+    finishJingle();
+    driver->frame();
+    EXPECT_EQ(fake::findText("NEW") != nullptr, c.isNewBest);
+    EXPECT_NE(fake::findText(bestLine(c.bestShown)), nullptr);
+    EXPECT_NE(fake::findText(titleLine(rankTitleFor(c.mode, c.score))), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, GameOverBestTest,
+    testing::Values(BestCase{"EqualRing", true, savedBytes(12, 345), kRingMode, 12, false, 12},
+                    BestCase{"EqualBlock", true, savedBytes(12, 345), kBlockMode, 345, false, 345},
+                    BestCase{"LowerBlock", true, savedBytes(12, 345), kBlockMode, 344, false, 345},
+                    BestCase{"HigherBlock", true, savedBytes(12, 345), kBlockMode, 1000, true, 1000},
+                    BestCase{"OtherModesBestIgnored", true, savedBytes(500, 0), kBlockMode, 20, true, 20},
+                    BestCase{"ZeroWithoutFile", false, "", kRingMode, 0, false, 0},
+                    BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), kRingMode, 0, true, 0}),
+    [](const testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    endGame(kRingMode, 42);
+    driver->frame();
+    ASSERT_NE(fake::findText("GAME OVER"), nullptr);
+
+    click(kTitleX, kButtonY);
+    ASSERT_NE(dynamic_cast<Title*>(driver->current), nullptr);
+    EXPECT_EQ(fake::playCount(assets->sndOpening), 1);
+    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(42, 345));
+
+    mouse(400, 300);
+    driver->frame();
+    EXPECT_NE(fake::findText("ハイスコア:42"), nullptr) << "the title screen read the file before it was saved";
+
+    driver.reset();
+    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(42, 345));
+}
+
+TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
+    endGame(kBlockMode, 77);
+    finishJingle();
+    click(kRetryX, kButtonY);
+    ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
+    EXPECT_EQ(fake::sounds().back().sound, assets->sndGameover);
+    EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
+    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(0, 77));
+
+    driver->frame();
+    EXPECT_NE(fake::findText("READY?"), nullptr);
+    EXPECT_NE(fake::findText("SCORE:0000"), nullptr);
+    int lifeIcons = static_cast<int>(std::count_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
+        return d.kind == fake::Draw::Image && d.image == assets->imgLifeOn.handle;
+    }));
+    EXPECT_EQ(lifeIcons, 2) << "block mode starts with both lives";
+}
+
+TEST_F(GameOverTest, ProgramEndOnTheResultKeepsTheNewBestAndLetsTheClearJingleRing) {
+    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    endGame(kRingMode, 150, true);
+    driver->frame();
+    fake::clearSounds();
+    driver.reset();
+    ASSERT_EQ(fake::sounds().size(), 1u);
+    EXPECT_EQ(fake::sounds()[0].sound, assets->sndGameover);
+    EXPECT_EQ(fake::sounds()[0].action, fake::SoundAction::Stop);
+    EXPECT_TRUE(kit::isSoundPlaying(assets->sndGameclear));
+    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(150, 345));
+}
+
+}  // namespace
