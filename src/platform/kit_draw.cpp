@@ -1,0 +1,250 @@
+// Drawing: boxes, lines, blending, and images whole, in cells and turned.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_sdl.h"
+
+namespace kit::sdl {
+
+namespace {
+
+// One loaded file. `plain` keeps the transparent colour visible; it exists
+// only when the file holds pixels of that colour, otherwise `keyed` serves
+// both kinds of draw.
+struct Picture {
+    SDL_Texture* keyed;
+    SDL_Texture* plain;
+};
+
+struct Image {
+    int picture;
+    SDL_Rect cell;
+};
+
+std::vector<Picture> pictures;
+std::vector<Image> images;
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+SDL_Color unpack(Color color) {
+    return {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+            static_cast<Uint8>(color), 255};
+}
+
+void setDrawColor(Color color) {
+    SDL_Color c = unpack(color);
+    SDL_SetRenderDrawBlendMode(screen.renderer,
+                               screen.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, c.r, c.g, c.b, screen.blending ? screen.weight : 255);
+}
+
+// A PNG as 32-bit RGBA, or null when it cannot be read as one.
+SDL_Surface* readPng(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) return nullptr;
+    SDL_Surface* loaded = IMG_isPNG(file) ? IMG_LoadPNG_RW(file) : nullptr;
+    SDL_RWclose(file);
+    if (loaded == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+// Clears the alpha of every pixel of exactly the transparent colour; true
+// when there was one.
+bool keyOut(SDL_Surface* rgba) {
+    bool found = false;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            Uint8* p = row + x * 4;  // R, G, B, A in memory
+            if (p[0] == screen.transparent.r && p[1] == screen.transparent.g &&
+                p[2] == screen.transparent.b) {
+                p[3] = 0;
+                found = true;
+            }
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    return found;
+}
+
+// The picture's index, or -1.
+int addPicture(SDL_Surface* rgba) {
+    SDL_Texture* plain = SDL_CreateTextureFromSurface(screen.renderer, rgba);
+    if (plain == nullptr) return -1;
+    SDL_Texture* keyed = nullptr;
+    if (keyOut(rgba)) {
+        keyed = SDL_CreateTextureFromSurface(screen.renderer, rgba);
+        if (keyed == nullptr) {
+            SDL_DestroyTexture(plain);
+            return -1;
+        }
+    } else {
+        keyed = plain;
+        plain = nullptr;
+    }
+    pictures.push_back({keyed, plain});
+    return static_cast<int>(pictures.size()) - 1;
+}
+
+int addImage(int picture, SDL_Rect cell) {
+    images.push_back({picture, cell});
+    return static_cast<int>(images.size()) - 1;
+}
+
+const Image* findImage(int image) {
+    if (image < 0 || image >= static_cast<int>(images.size())) return nullptr;
+    return &images[image];
+}
+
+SDL_Texture* textureFor(const Image& image, bool transparent) {
+    const Picture& picture = pictures[image.picture];
+    SDL_Texture* texture = !transparent && picture.plain != nullptr ? picture.plain : picture.keyed;
+    prepareTexture(texture, true);
+    return texture;
+}
+
+}  // namespace
+
+void prepareTexture(SDL_Texture* texture, bool useAlpha) {
+    SDL_SetTextureBlendMode(texture, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, screen.blending ? screen.weight : 255);
+}
+
+}  // namespace kit::sdl
+
+namespace kit {
+
+using sdl::screen;
+
+Color color(int r, int g, int b) {
+    return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) |
+           static_cast<Color>(b & 0xFF);
+}
+
+void fillBox(int left, int top, int right, int bottom, Color color) {
+    if (screen.renderer == nullptr) return;
+    // Far outside the picture nothing shows, and the width cannot overflow.
+    auto clampX = [](int x) { return std::clamp(x, -1, screen.width + 1); };
+    auto clampY = [](int y) { return std::clamp(y, -1, screen.height + 1); };
+    left = clampX(left);
+    right = clampX(right);
+    top = clampY(top);
+    bottom = clampY(bottom);
+    if (right <= left || bottom <= top) return;
+    sdl::setDrawColor(color);
+    SDL_Rect box = {left, top, right - left, bottom - top};
+    SDL_RenderFillRect(screen.renderer, &box);
+}
+
+void drawLine(int x1, int y1, int x2, int y2, Color color, int thickness) {
+    if (screen.renderer == nullptr) return;
+    sdl::setDrawColor(color);
+    if (thickness <= 1 || (x1 == x2 && y1 == y2)) {
+        SDL_RenderDrawLine(screen.renderer, x1, y1, x2, y2);
+        return;
+    }
+    // A thick line is a quad of two triangles across the line.
+    float dx = static_cast<float>(x2 - x1);
+    float dy = static_cast<float>(y2 - y1);
+    float length = std::sqrt(dx * dx + dy * dy);
+    float half = static_cast<float>(thickness) / 2.0f;
+    float nx = -dy / length * half;
+    float ny = dx / length * half;
+    SDL_Color c = sdl::unpack(color);
+    c.a = screen.blending ? screen.weight : 255;
+    auto vertex = [&](float x, float y) { return SDL_Vertex{{x, y}, c, {0.0f, 0.0f}}; };
+    float ax = static_cast<float>(x1) + 0.5f;
+    float ay = static_cast<float>(y1) + 0.5f;
+    float bx = static_cast<float>(x2) + 0.5f;
+    float by = static_cast<float>(y2) + 0.5f;
+    SDL_Vertex quad[4] = {vertex(ax + nx, ay + ny), vertex(ax - nx, ay - ny),
+                          vertex(bx - nx, by - ny), vertex(bx + nx, by + ny)};
+    const int corners[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(screen.renderer, nullptr, quad, 4, corners, 6);
+}
+
+void setBlend(Blend mode, int weight) {
+    screen.blending = mode == Blend::Alpha;
+    screen.weight = static_cast<Uint8>(std::clamp(weight, 0, 255));
+}
+
+void drawImage(int left, int top, int image, bool transparent) {
+    const sdl::Image* entry = sdl::findImage(image);
+    if (entry == nullptr || screen.renderer == nullptr) return;
+    SDL_Rect target = {left, top, entry->cell.w, entry->cell.h};
+    SDL_RenderCopy(screen.renderer, sdl::textureFor(*entry, transparent), &entry->cell, &target);
+}
+
+void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent) {
+    const sdl::Image* entry = sdl::findImage(image);
+    if (entry == nullptr) return;
+    drawImageTurnedAbout(x, y, entry->cell.w / 2, entry->cell.h / 2, scale, radians, image,
+                         transparent);
+}
+
+void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians,
+                          int image, bool transparent) {
+    const sdl::Image* entry = sdl::findImage(image);
+    if (entry == nullptr || screen.renderer == nullptr) return;
+    auto s = static_cast<float>(scale);
+    SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
+    SDL_FRect target = {static_cast<float>(x) - pivot.x, static_cast<float>(y) - pivot.y,
+                        static_cast<float>(entry->cell.w) * s, static_cast<float>(entry->cell.h) * s};
+    // SDL turns clockwise in degrees, as the game does in radians.
+    SDL_RenderCopyExF(screen.renderer, sdl::textureFor(*entry, transparent), &entry->cell, &target,
+                      radians * sdl::kDegreesPerRadian, &pivot, SDL_FLIP_NONE);
+}
+
+int loadImage(const char* path) {
+    if (screen.renderer == nullptr) return -1;
+    SDL_Surface* rgba = sdl::readPng(path);
+    if (rgba == nullptr) return -1;
+    SDL_Rect whole = {0, 0, rgba->w, rgba->h};
+    int picture = sdl::addPicture(rgba);
+    SDL_FreeSurface(rgba);
+    return picture < 0 ? -1 : sdl::addImage(picture, whole);
+}
+
+Size imageSize(int image) {
+    const sdl::Image* entry = sdl::findImage(image);
+    if (entry == nullptr) return {0, 0};
+    return {entry->cell.w, entry->cell.h};
+}
+
+int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth,
+                   int cellHeight, int* handles) {
+    if (screen.renderer == nullptr || cells <= 0 || columns <= 0 || rows <= 0 || cellWidth <= 0 ||
+        cellHeight <= 0 || cells > columns * rows) {
+        return -1;
+    }
+    SDL_Surface* rgba = sdl::readPng(path);
+    if (rgba == nullptr) return -1;
+    bool fits = rgba->w / columns >= cellWidth && rgba->h / rows >= cellHeight;
+    int picture = fits ? sdl::addPicture(rgba) : -1;
+    SDL_FreeSurface(rgba);
+    if (picture < 0) return -1;
+    for (int cell = 0; cell < cells; ++cell) {
+        SDL_Rect rect = {cell % columns * cellWidth, cell / columns * cellHeight, cellWidth,
+                         cellHeight};
+        handles[cell] = sdl::addImage(picture, rect);
+    }
+    return 0;
+}
+
+void releaseAllImages() {
+    for (const sdl::Picture& picture : sdl::pictures) {
+        SDL_DestroyTexture(picture.keyed);
+        if (picture.plain != nullptr) SDL_DestroyTexture(picture.plain);
+    }
+    sdl::pictures.clear();
+    sdl::images.clear();
+}
+
+}  // namespace kit

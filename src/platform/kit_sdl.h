@@ -1,0 +1,55 @@
+// What the SDL kit's files share, and a few read-backs for the kit tests.
+// Only src/platform and tests/platform include this header.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kit::sdl {
+
+// The window and what draws into it. The game draws into `canvas`, an
+// offscreen picture of the game's size, so that the picture is kept across
+// presents whatever the renderer does with its back buffer.
+struct Screen {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* canvas = nullptr;
+    int width = 800;
+    int height = 600;
+    bool blending = false;
+    Uint8 weight = 255;  // alpha of everything drawn while blending is on
+    SDL_Color transparent = {255, 0, 255, 255};
+};
+extern Screen screen;
+
+// UTF-8 of the first `bytes` bytes of a CP932 text. The result lives until the
+// next call. An unknown byte becomes '?'; a lead byte cut off at the end is
+// dropped.
+const char* toUtf8(const char* text, std::size_t bytes);
+void closeConverter();
+
+// Alpha modulation and blend mode for a texture drawn now.
+void prepareTexture(SDL_Texture* texture, bool useAlpha);
+
+// Called by the event pump for every mouse button event.
+void queueMouseButton(const SDL_MouseButtonEvent& event);
+void clearMouseQueues();
+// Called by the event pump: the mixer's bookkeeping between frames.
+void openAudio();
+void closeAudio();
+
+// ---- Read-backs for the kit tests ------------------------------------------
+
+// The colour of one pixel of the game picture as 0xRRGGBB.
+std::uint32_t readPixel(int x, int y);
+const char* rendererName();
+// Text pictures made so far (cache misses).
+int textRenders();
+// True when the font's face has a glyph for every character of the UTF-8 text.
+bool fontHasGlyphs(int font, const char* utf8);
+// Path of the face file that the font was opened from.
+const char* fontFile(int font);
+
+}  // namespace kit::sdl

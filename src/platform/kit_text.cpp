@@ -1,0 +1,303 @@
+// Fonts found through fontconfig, text drawn from a cache of rendered lines.
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_sdl.h"
+
+namespace kit::sdl {
+
+namespace {
+
+// Stands in for the game's pop face where that is not installed.
+constexpr const char* kPopFace = "RocknRoll One";
+// A gothic face for the default font, in order of preference.
+constexpr const char* kGothicFaces[] = {"ＭＳ ゴシック", "IPAGothic", "Noto Sans CJK JP"};
+constexpr int kDefaultFontSize = 16;
+constexpr int kDefaultFontThickness = 6;
+constexpr int kBoldThickness = 6;
+
+struct Font {
+    TTF_Font* fill;
+    TTF_Font* edge;  // null unless edged: the same face with a one-pixel outline
+    bool antialiased;
+    std::string file;
+};
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+};
+
+// A rendered line of text. The edge picture is one pixel larger on every side.
+struct CachedText {
+    std::uint64_t hash = 0;
+    int font = -1;
+    Color color = 0;
+    std::string bytes;
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* edge = nullptr;
+    int lastUse = 0;
+};
+
+constexpr int kCachedTexts = 256;
+
+std::vector<Font> fonts;
+int defaultFont = -1;
+CachedText cache[kCachedTexts];
+int useClock = 0;
+int renders = 0;
+
+// The face file fontconfig picks for `family` in Japanese. With `exact`, only
+// a face of that very family will do.
+bool findFace(const char* family, int thickness, bool exact, FaceFile& found) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    // Without the language a missing family falls to a face with no kana.
+    FcLangSet* japanese = FcLangSetCreate();
+    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddLangSet(pattern, FC_LANG, japanese);
+    FcLangSetDestroy(japanese);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(thickness * 100));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+    bool ok = !exact;
+    FcChar8* name = nullptr;
+    for (int i = 0; exact && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
+            ok = true;
+        }
+    }
+    FcChar8* file = nullptr;
+    if (ok && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        found.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
+    } else {
+        ok = false;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+// The point size whose cell height comes nearest `size` pixels.
+int pointSizeFor(const FaceFile& face, int size) {
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+    if (font == nullptr) return 0;
+    int height = TTF_FontHeight(font);
+    int guess = height > 0 ? (size * size + height / 2) / height : size;
+    int best = size;
+    int bestError = -1;
+    for (int points = guess - 1; points <= guess + 1; ++points) {
+        if (points < 1 || TTF_SetFontSize(font, points) != 0) continue;
+        int error = std::abs(TTF_FontHeight(font) - size);
+        if (bestError < 0 || error < bestError) {
+            bestError = error;
+            best = points;
+        }
+    }
+    TTF_CloseFont(font);
+    return best;
+}
+
+int openFont(const std::vector<const char*>& families, int size, int thickness, int type) {
+    if (TTF_WasInit() == 0 || size <= 0) return -1;
+    FaceFile face;
+    bool found = false;
+    for (const char* family : families) {
+        if (!found) found = findFace(family, thickness, true, face);
+    }
+    if (!found && !findFace(families.front(), thickness, false, face)) return -1;
+    int points = pointSizeFor(face, size);
+    TTF_Font* fill = points > 0 ? TTF_OpenFontIndex(face.path.c_str(), points, face.index) : nullptr;
+    if (fill == nullptr) return -1;
+    // Outlining is set once on a font of its own: switching it on and off
+    // would flush the glyph cache at every draw.
+    TTF_Font* edge = nullptr;
+    if ((type & kFontEdged) != 0) {
+        edge = TTF_OpenFontIndex(face.path.c_str(), points, face.index);
+        if (edge != nullptr) TTF_SetFontOutline(edge, 1);
+    }
+    int style = thickness >= kBoldThickness && face.weight < FC_WEIGHT_DEMIBOLD ? TTF_STYLE_BOLD
+                                                                               : TTF_STYLE_NORMAL;
+    TTF_SetFontStyle(fill, style);
+    if (edge != nullptr) TTF_SetFontStyle(edge, style);
+    fonts.push_back({fill, edge, (type & kFontAntialiased) != 0, face.path});
+    return static_cast<int>(fonts.size()) - 1;
+}
+
+const Font* findFont(int font) {
+    if (font < 0 || font >= static_cast<int>(fonts.size())) return nullptr;
+    return &fonts[font];
+}
+
+void forget(CachedText& entry) {
+    if (entry.fill != nullptr) SDL_DestroyTexture(entry.fill);
+    if (entry.edge != nullptr) SDL_DestroyTexture(entry.edge);
+    entry = CachedText();
+}
+
+std::uint64_t hashText(const char* text, std::size_t bytes, int font, Color color) {
+    std::uint64_t hash = 1469598103934665603u;
+    auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211u; };
+    for (std::size_t i = 0; i < bytes; ++i) mix(static_cast<unsigned char>(text[i]));
+    mix(static_cast<std::uint64_t>(font));
+    mix(color);
+    return hash;
+}
+
+SDL_Texture* render(const Font& font, TTF_Font* face, const char* utf8, SDL_Color color) {
+    SDL_Surface* surface = font.antialiased ? TTF_RenderUTF8_Blended(face, utf8, color)
+                                            : TTF_RenderUTF8_Solid(face, utf8, color);
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+// The rendered line, from the cache when it was drawn lately.
+const CachedText* renderedText(const char* text, int font, Color color) {
+    const Font* entry = findFont(font);
+    std::size_t bytes = std::strlen(text);
+    if (entry == nullptr || bytes == 0 || screen.renderer == nullptr) return nullptr;
+    std::uint64_t hash = hashText(text, bytes, font, color);
+    ++useClock;
+    int oldest = 0;
+    for (int i = 0; i < kCachedTexts; ++i) {
+        CachedText& cached = cache[i];
+        if (cached.hash == hash && cached.font == font && cached.color == color &&
+            cached.bytes.size() == bytes && std::memcmp(cached.bytes.data(), text, bytes) == 0) {
+            cached.lastUse = useClock;
+            return &cached;
+        }
+        if (cached.lastUse < cache[oldest].lastUse) oldest = i;
+    }
+    CachedText& fresh = cache[oldest];
+    forget(fresh);
+    const char* utf8 = toUtf8(text, bytes);
+    SDL_Color fill = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                      static_cast<Uint8>(color), 255};
+    fresh.fill = render(*entry, entry->fill, utf8, fill);
+    if (entry->edge != nullptr) fresh.edge = render(*entry, entry->edge, utf8, {0, 0, 0, 255});
+    ++renders;
+    if (fresh.fill == nullptr) {
+        forget(fresh);
+        return nullptr;
+    }
+    fresh.hash = hash;
+    fresh.font = font;
+    fresh.color = color;
+    fresh.bytes.assign(text, bytes);
+    fresh.lastUse = useClock;
+    return &fresh;
+}
+
+void drawTexture(SDL_Texture* texture, int x, int y) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    prepareTexture(texture, true);
+    SDL_Rect target = {x, y, width, height};
+    SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
+}
+
+}  // namespace
+
+int textRenders() {
+    return renders;
+}
+
+bool fontHasGlyphs(int font, const char* utf8) {
+    const Font* entry = findFont(font);
+    if (entry == nullptr) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        Uint32 code = *p;
+        int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+        if (extra > 0) code &= 0x3Fu >> extra;
+        ++p;
+        for (int i = 0; i < extra && *p != 0; ++i, ++p) code = (code << 6) | (*p & 0x3Fu);
+        if (TTF_GlyphIsProvided32(entry->fill, code) == 0) return false;
+    }
+    return true;
+}
+
+const char* fontFile(int font) {
+    const Font* entry = findFont(font);
+    return entry == nullptr ? "" : entry->file.c_str();
+}
+
+}  // namespace kit::sdl
+
+namespace kit {
+
+int createFont(const char* face, int size, int thickness, int type) {
+    std::string name = sdl::toUtf8(face, std::strlen(face));
+    return sdl::openFont({name.c_str(), sdl::kPopFace}, size, thickness, type);
+}
+
+int textWidth(const char* text, int bytes, int font) {
+    const sdl::Font* entry = sdl::findFont(font);
+    if (entry == nullptr || bytes <= 0) return 0;
+    int width = 0;
+    TTF_SizeUTF8(entry->fill, sdl::toUtf8(text, static_cast<std::size_t>(bytes)), &width, nullptr);
+    return width;
+}
+
+void drawText(int x, int y, const char* text, Color color, int font) {
+    const sdl::CachedText* line = sdl::renderedText(text, font, color);
+    if (line == nullptr) return;
+    if (line->edge != nullptr) sdl::drawTexture(line->edge, x - 1, y - 1);
+    sdl::drawTexture(line->fill, x, y);
+}
+
+void drawFormattedText(int x, int y, Color color, int font, const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (length < 0) return;
+    if (static_cast<std::size_t>(length) < sizeof text) {
+        drawText(x, y, text, color, font);
+        return;
+    }
+    std::vector<char> longer(static_cast<std::size_t>(length) + 1);
+    va_start(arguments, format);
+    std::vsnprintf(longer.data(), longer.size(), format, arguments);
+    va_end(arguments);
+    drawText(x, y, longer.data(), color, font);
+}
+
+void drawDefaultText(int x, int y, const char* text, Color color) {
+    if (sdl::defaultFont < 0) {
+        std::vector<const char*> faces(std::begin(sdl::kGothicFaces), std::end(sdl::kGothicFaces));
+        sdl::defaultFont = sdl::openFont(faces, sdl::kDefaultFontSize, sdl::kDefaultFontThickness, 0);
+    }
+    drawText(x, y, text, color, sdl::defaultFont);
+}
+
+void releaseAllFonts() {
+    for (sdl::CachedText& entry : sdl::cache) sdl::forget(entry);
+    for (const sdl::Font& font : sdl::fonts) {
+        TTF_CloseFont(font.fill);
+        if (font.edge != nullptr) TTF_CloseFont(font.edge);
+    }
+    sdl::fonts.clear();
+    sdl::defaultFont = -1;
+}
+
+}  // namespace kit

@@ -1,0 +1,310 @@
+// The window, the renderer, the event pump, time and the error box.
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/kit_sdl.h"
+
+namespace kit::sdl {
+
+Screen screen;
+
+namespace {
+
+std::string caption;
+std::string iconPath;
+bool closed = false;
+
+iconv_t converter = reinterpret_cast<iconv_t>(-1);
+std::string converted;
+
+bool explicitVideoDriver() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && driver[0] != '\0';
+}
+
+// Mesa's software GL: drawing through it costs far more than SDL's own
+// software renderer does.
+bool isSoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr ||
+           std::strstr(text, "swrast") != nullptr;
+}
+
+SDL_Window* openWindow() {
+    return SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            screen.width, screen.height, SDL_WINDOW_SHOWN);
+}
+
+// Hardware GL needs a device node; without one, GL could only be Mesa's
+// software rasteriser, and there is no point loading it to find that out.
+bool mayHaveGpu() {
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error) ||
+           std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+SDL_Renderer* softwareRenderer() {
+    // The window's own framebuffer, not one more GL texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The accelerated renderer, unless its GL is itself software; then SDL's
+// software renderer on a fresh window that carries no GL context.
+// SDL_RENDER_DRIVER, when set, chooses instead.
+bool openRenderer() {
+    const char* forced = std::getenv("SDL_RENDER_DRIVER");
+    if (forced != nullptr && forced[0] != '\0') {
+        screen.renderer = std::strcmp(forced, "software") == 0
+                              ? softwareRenderer()
+                              : SDL_CreateRenderer(screen.window, -1, 0);
+        return screen.renderer != nullptr;
+    }
+    if (mayHaveGpu()) {
+        screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED);
+        if (screen.renderer != nullptr) {
+            SDL_RendererInfo info;
+            SDL_GetRendererInfo(screen.renderer, &info);
+            bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                            (std::strncmp(info.name, "opengl", 6) == 0 && isSoftwareGl());
+            if (!software) return true;
+            SDL_DestroyRenderer(screen.renderer);
+            screen.renderer = nullptr;
+            SDL_DestroyWindow(screen.window);
+            screen.window = openWindow();
+            if (screen.window == nullptr) return false;
+        }
+    }
+    screen.renderer = softwareRenderer();
+    return screen.renderer != nullptr;
+}
+
+bool openCanvas() {
+    SDL_RenderSetLogicalSize(screen.renderer, screen.width, screen.height);
+    Uint32 format = SDL_GetWindowPixelFormat(screen.window);
+    screen.canvas = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET,
+                                      screen.width, screen.height);
+    if (screen.canvas == nullptr) {
+        screen.canvas = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
+    }
+    if (screen.canvas == nullptr) return false;
+    SDL_SetTextureBlendMode(screen.canvas, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(screen.renderer, screen.canvas);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    return true;
+}
+
+void applyIcon() {
+    if (screen.window == nullptr || iconPath.empty()) return;
+    SDL_Surface* icon = IMG_Load(iconPath.c_str());
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(screen.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void closeWindow() {
+    if (screen.canvas != nullptr) SDL_DestroyTexture(screen.canvas);
+    if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
+    if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
+    screen.canvas = nullptr;
+    screen.renderer = nullptr;
+    screen.window = nullptr;
+}
+
+// Returns false when the window has been closed.
+bool handleEvent(const SDL_Event& event, bool& focusLost) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closed = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost = false;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        queueMouseButton(event.button);
+        break;
+    default:
+        break;
+    }
+    return !closed;
+}
+
+}  // namespace
+
+const char* toUtf8(const char* text, std::size_t bytes) {
+    if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", "CP932");
+    converted.clear();
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        converted.assign(text, bytes);
+        return converted.c_str();
+    }
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(text);
+    std::size_t inLeft = bytes;
+    char chunk[256];
+    while (inLeft > 0) {
+        char* out = chunk;
+        std::size_t outLeft = sizeof chunk;
+        std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        converted.append(chunk, sizeof chunk - outLeft);
+        if (result != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        if (errno == EINVAL) break;
+        converted.push_back('?');
+        ++in;
+        --inLeft;
+    }
+    return converted.c_str();
+}
+
+void closeConverter() {
+    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
+    converter = reinterpret_cast<iconv_t>(-1);
+    std::string().swap(converted);
+}
+
+std::uint32_t readPixel(int x, int y) {
+    SDL_Rect one = {x, y, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel & 0xFFFFFFu;
+}
+
+const char* rendererName() {
+    SDL_RendererInfo info;
+    if (screen.renderer == nullptr || SDL_GetRendererInfo(screen.renderer, &info) != 0) return "";
+    return info.name;
+}
+
+}  // namespace kit::sdl
+
+namespace kit {
+
+using sdl::screen;
+
+void setWindowCaption(const char* text) {
+    sdl::caption = sdl::toUtf8(text, std::strlen(text));
+    if (screen.window != nullptr) SDL_SetWindowTitle(screen.window, sdl::caption.c_str());
+}
+
+void setGraphMode(int width, int height) {
+    screen.width = width;
+    screen.height = height;
+}
+
+void setWindowIcon(const char* path) {
+    sdl::iconPath = path;
+    sdl::applyIcon();
+}
+
+bool start() {
+    // A truncated WAV is a broken file, not a shorter sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; the game
+    // would run invisibly, so that is no start unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                     std::strcmp(driver, "dummy") == 0;
+    if (invisible && !sdl::explicitVideoDriver()) {
+        SDL_Quit();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    sdl::closed = false;
+    screen.blending = false;
+    screen.weight = 255;
+    screen.window = sdl::openWindow();
+    if (screen.window == nullptr || !sdl::openRenderer() || !sdl::openCanvas()) {
+        sdl::closeWindow();
+        shutdown();
+        return false;
+    }
+    sdl::applyIcon();
+    sdl::openAudio();
+    return true;
+}
+
+void shutdown() {
+    releaseAllImages();
+    releaseAllSounds();
+    releaseAllFonts();
+    sdl::closeAudio();
+    sdl::closeWindow();
+    sdl::clearMouseQueues();
+    sdl::closeConverter();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool pumpEvents() {
+    SDL_Event event;
+    bool focusLost = false;
+    while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
+    // The game stands still while another window has the focus.
+    while (focusLost && !sdl::closed) {
+        SDL_Delay(1);
+        while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
+    }
+    return !sdl::closed;
+}
+
+void setTransparentColor(int r, int g, int b) {
+    screen.transparent = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), 255};
+}
+
+void present() {
+    if (screen.renderer == nullptr) return;
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+    SDL_RenderCopy(screen.renderer, screen.canvas, nullptr, nullptr);
+    SDL_RenderPresent(screen.renderer);
+    SDL_SetRenderTarget(screen.renderer, screen.canvas);
+}
+
+int milliseconds() {
+    return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFFu);
+}
+
+void wait(int ms) {
+    for (int step = 0; step < ms; ++step) {
+        if (!pumpEvents()) return;
+        SDL_Delay(1);
+    }
+}
+
+void readKeyboard(std::uint8_t keys[256]) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int key = 0; key < 256; ++key) keys[key] = key < count && state[key] != 0 ? 1 : 0;
+}
+
+void showErrorBox(const char* message, const char* caption) {
+    std::string text = sdl::toUtf8(message, std::strlen(message));
+    std::string title = sdl::toUtf8(caption, std::strlen(caption));
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+}  // namespace kit
