@@ -1,0 +1,187 @@
+#include "play/play_field.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "play/play_state.h"
+
+namespace {
+
+struct Icon {
+    int x;
+    bool on;
+};
+
+class PlayFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loadFakeAssets();
+        fake::setMouse(700, 489);
+    }
+
+    std::unique_ptr<PlayState> game(int mode, bool readying) {
+        auto state = std::make_unique<PlayState>();
+        initPlayState(*state, mode);
+        state->readying = readying;
+        fake::clearDraws();
+        return state;
+    }
+
+    static std::vector<Icon> lifeIcons() {
+        std::vector<Icon> icons;
+        for (const fake::DrawCall& call : fake::draws()) {
+            const bool on = call.image == assets->imgLifeOn.handle;
+            if (!on && call.image != assets->imgLifeOff.handle) continue;
+            EXPECT_EQ(call.kind, fake::Draw::Image);
+            EXPECT_EQ(call.y, 10);
+            icons.push_back({call.x, on});
+        }
+        return icons;
+    }
+
+    // Position of a draw of the image in this frame's records (the first, or
+    // the one after `skip` earlier draws of it), -1 if none.
+    static int orderOf(int image, int skip = 0) {
+        const auto& draws = fake::draws();
+        for (size_t i = 0; i < draws.size(); ++i) {
+            if (draws[i].image == image && skip-- == 0) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    static int orderOfText(const std::string& text) {
+        const auto& draws = fake::draws();
+        for (size_t i = 0; i < draws.size(); ++i) {
+            if (draws[i].text == text) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+TEST_F(PlayFieldTest, LifeIconsShowTheLivesLeft) {
+    const struct {
+        int mode;
+        int lives;
+        std::vector<Icon> icons;
+    } cases[] = {
+        {kRingMode, 5, {{15, true}, {49, true}, {83, true}, {117, true}, {151, true}}},
+        {kRingMode, 3, {{15, true}, {49, true}, {83, true}, {117, false}, {151, false}}},
+        {kRingMode, 0, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
+        {kRingMode, -2, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
+        {kBlockMode, 2, {{15, true}, {55, true}}},
+        {kBlockMode, 1, {{15, true}, {55, false}}},
+        {kBlockMode, 0, {{15, false}, {55, false}}},
+        {kBlockMode, -1, {{15, false}, {55, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lives " << c.lives);
+        auto state = game(c.mode, false);
+        (c.mode == kRingMode ? state->ringLives : state->blockLives) = c.lives;
+        drawPlayField(*state);
+        const std::vector<Icon> icons = lifeIcons();
+        ASSERT_EQ(icons.size(), c.icons.size());
+        for (size_t i = 0; i < icons.size(); ++i) {
+            EXPECT_EQ(icons[i].x, c.icons[i].x) << "icon " << i;
+            EXPECT_EQ(icons[i].on, c.icons[i].on) << "icon " << i;
+        }
+    }
+}
+
+TEST_F(PlayFieldTest, ScoreShowsFourDigitsAtLeast) {
+    const struct {
+        int score;
+        const char* text;
+    } cases[] = {{0, "SCORE:0000"}, {42, "SCORE:0042"}, {9999, "SCORE:9999"}, {10000, "SCORE:10000"}};
+    for (int mode : {kRingMode, kBlockMode}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            auto state = game(mode, false);
+            state->score = c.score;
+            drawPlayField(*state);
+            const fake::DrawCall* score = fake::findText(c.text);
+            ASSERT_NE(score, nullptr);
+            EXPECT_EQ(score->x, 640);
+            EXPECT_EQ(score->y, 10);
+            EXPECT_EQ(score->color, kit::color(255, 255, 0));
+            EXPECT_EQ(score->font, assets->fontHud);
+        }
+    }
+}
+
+TEST_F(PlayFieldTest, AnArrowThroughTheRingIsDrawnBetweenItsHalves) {
+    auto state = game(kRingMode, false);
+    state->ring.x = 500;
+    state->ring.y = 300;
+    state->ring.tilt = 70;
+    fireArrow(state->arrows[3], 20, 10, 470, 300);
+    drawPlayField(*state);
+
+    EXPECT_EQ(orderOf(assets->imgBack.handle), 0);
+    EXPECT_EQ(fake::draws()[0].x, 0);
+    EXPECT_EQ(fake::draws()[0].y, 0);
+    EXPECT_EQ(orderOf(assets->imgShooterBody.handle), 1);
+    const int back = orderOf(assets->imgRingBack.handle);
+    const int arrow = orderOf(assets->imgArrow.handle, 1);  // the first is the nocked one
+    const int front = orderOf(assets->imgRingFront.handle);
+    EXPECT_LT(orderOf(assets->imgShooterArm.handle), back);
+    EXPECT_LT(back, arrow);
+    EXPECT_LT(arrow, front);
+    EXPECT_LT(front, orderOfText("Lv-1 0/5"));
+    EXPECT_LT(orderOfText("Lv-1 0/5"), orderOf(assets->imgLifeOn.handle));
+    EXPECT_LT(orderOf(assets->imgLifeOn.handle), orderOfText("SCORE:0000"));
+
+    const fake::DrawCall& ring = fake::draws()[front];
+    EXPECT_EQ(ring.kind, fake::Draw::ImageTurnedAbout);
+    EXPECT_EQ(ring.x, 500);
+    EXPECT_EQ(ring.y, 300);
+    EXPECT_EQ(ring.x2, assets->imgRingFront.width / 2);
+    EXPECT_EQ(ring.y2, assets->imgRingFront.height / 2);
+    EXPECT_DOUBLE_EQ(ring.radians, -70 * 0.017453292);
+}
+
+TEST_F(PlayFieldTest, OnlyArrowsInFlightAreDrawn) {
+    auto state = game(kBlockMode, false);
+    fireArrow(state->arrows[2], 20, 10, 470, 300);
+    fireArrow(state->arrows[9], 20, 10, 200, 100);
+    state->arrows[9].active = false;
+    drawPlayField(*state);
+    int drawn = 0;
+    for (const fake::DrawCall& call : fake::draws()) {
+        if (call.image == assets->imgArrow.handle && call.x != state->archer.handX) {
+            ++drawn;
+            EXPECT_EQ(call.x, 470);
+            EXPECT_EQ(call.y, 300);
+        }
+    }
+    EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(PlayFieldTest, DuringTheCountdownTheRingIsHiddenButLevelAndLivesShow) {
+    auto state = game(kRingMode, true);
+    drawPlayField(*state);
+    EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);
+    EXPECT_EQ(orderOf(assets->imgRingFront.handle), -1);
+    EXPECT_NE(fake::findText("Lv-1 0/5"), nullptr);
+    EXPECT_EQ(lifeIcons().size(), 5u);
+    EXPECT_NE(fake::findText("SCORE:0000"), nullptr);
+}
+
+TEST_F(PlayFieldTest, BlockModeShowsTheBirdsLevelAndNoRing) {
+    for (bool readying : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "readying " << readying);
+        auto state = game(kBlockMode, readying);
+        drawPlayField(*state);
+        EXPECT_NE(fake::findText("Lv-1"), nullptr);
+        EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);
+        EXPECT_EQ(orderOf(assets->imgRingFront.handle), -1);
+        EXPECT_LT(orderOfText("SCORE:0000"), orderOf(assets->imgLifeOn.handle));
+    }
+}
+
+}  // namespace
