@@ -1,0 +1,216 @@
+#include "play/playing_block.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "menus/game_over.h"
+#include "menus/pause.h"
+#include "play/block_game.h"
+
+namespace {
+
+// The arrow's hit point after `moves` more frames of flight, worked out by
+// hand in single precision: gravity 9.8 / 60 a frame, the head following the
+// velocity.
+IntPoint hitPointAfter(const Arrow& arrow, int moves) {
+    float headX = arrow.headX;
+    float headY = arrow.headY;
+    float velY = arrow.velY;
+    for (int i = 0; i < moves; ++i) {
+        velY = static_cast<float>(velY + 9.8f / 60.0);
+        headX += arrow.velX;
+        headY += velY;
+    }
+    return {static_cast<int>(headX) - arrow.hitRadius, static_cast<int>(headY)};
+}
+
+std::vector<int> hitSoundsPlayed() {
+    const int hits[] = {assets->sndHit1, assets->sndHit2, assets->sndHit3, assets->sndHit4};
+    std::vector<int> played;
+    for (const fake::SoundEvent& event : fake::sounds()) {
+        for (int hit : hits) {
+            if (event.sound == hit && event.action == fake::SoundAction::Play) played.push_back(hit);
+        }
+    }
+    return played;
+}
+
+int textsDrawn(const std::string& text) {
+    int count = 0;
+    for (const fake::DrawCall& call : fake::draws()) {
+        if (call.kind == fake::Draw::Text && call.text == text) ++count;
+    }
+    return count;
+}
+
+TEST_F(BlockGame, OneArrowThroughFourCrowsScores15) {
+    calmSky();
+    fake::setMouse(700, 400);
+    fake::setButtons(kit::kMouseLeft);
+    driver.frames(55);
+    fake::setButtons(0);
+    fake::clearSounds();
+    driver.frame();
+    ASSERT_TRUE(state.arrows[0].active);
+    EXPECT_EQ(fake::playCount(assets->sndShot), 1);
+
+    // Four crows falling into the arrow's path, 4, 8, 12 and 16 frames ahead.
+    const Arrow launched = state.arrows[0];
+    for (int crow = 0; crow < 4; ++crow) {
+        const int frames = 4 * (crow + 1);
+        const IntPoint meeting = hitPointAfter(launched, frames);
+        placeCrow(crow, meeting.x, meeting.y, frames);
+    }
+    driver.frames(20);
+
+    EXPECT_EQ(hitSoundsPlayed(),
+              (std::vector<int>{assets->sndHit1, assets->sndHit2, assets->sndHit3, assets->sndHit4}));
+    EXPECT_NE(fake::findText("SCORE:0015"), nullptr);
+    EXPECT_EQ(state.arrows[0].combo, 16);
+    struct Shown {
+        const char* text;
+        int font;
+    };
+    const Shown shown[] = {{"×2", assets->fontCombo2}, {"×4", assets->fontCombo4}, {"×8", assets->fontCombo8}};
+    const std::vector<fake::DrawCall> spinning = drawsOf(fake::Draw::ImageTurned, assets->imgCrow[3].handle);
+    ASSERT_EQ(spinning.size(), 4u);
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.text);
+        const fake::DrawCall* text = fake::findText(s.text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->font, s.font);
+        EXPECT_EQ(text->color, assets->colCombo);
+        bool underItsBird = false;
+        for (const fake::DrawCall& bird : spinning) {
+            underItsBird |= text->x == bird.x - kHalfCell && text->y == bird.y + kHalfCell;
+        }
+        EXPECT_TRUE(underItsBird);
+    }
+    EXPECT_EQ(textsDrawn("×1"), 0);
+}
+
+TEST_F(BlockGame, EachArrowIsTestedBeforeAndAfterItsMoveButABirdFallsOnlyOnce) {
+    calmSky();
+    // A full-strength level shot: 21 pixels a frame to the right.
+    Arrow& arrow = state.arrows[0];
+    fireArrow(arrow, 50, 0, 300, 300);
+    const IntPoint before = hitPointAfter(arrow, 0);
+    const IntPoint after = hitPointAfter(arrow, 1);
+    ASSERT_EQ(after.x - before.x, 21);
+    placeCrow(0, before.x, before.y);       // hit before the move, still in reach after it
+    placeCrow(1, before.x + 41, before.y);  // only in reach after the move
+    fake::clearSounds();
+    driver.frame();
+
+    EXPECT_EQ(hitSoundsPlayed(), (std::vector<int>{assets->sndHit1, assets->sndHit2}));
+    EXPECT_NE(fake::findText("SCORE:0003"), nullptr);
+    EXPECT_EQ(textsDrawn("×2"), 1);
+}
+
+TEST_F(BlockGame, TheLowerArrowSlotTakesABirdBothReach) {
+    calmSky();
+    placeCrow(0, 400, 300);
+    hangArrow(6, 400, 300);
+    hangArrow(2, 400, 300);
+    fake::clearSounds();
+    driver.frame();
+
+    EXPECT_EQ(hitSoundsPlayed(), (std::vector<int>{assets->sndHit1}));
+    EXPECT_NE(fake::findText("SCORE:0001"), nullptr);
+    EXPECT_EQ(state.arrows[2].combo, 2);
+    EXPECT_EQ(state.arrows[6].combo, 1);
+}
+
+TEST_F(BlockGame, ArrowsStillScoreInTheFrameTheLastLifeIsLost) {
+    calmSky();
+    state.blockLives = 1;
+    placeCrow(0, 200, 632);  // out of the field after this frame's fall
+    placeCrow(1, 400, 300);
+    hangArrow(0, 400, 300);
+    fake::clearSounds();
+    driver.frame();
+
+    EXPECT_EQ(fake::playCount(assets->sndMiss), 1);
+    EXPECT_EQ(fake::playCount(assets->sndHit1), 1);
+    EXPECT_NE(fake::findText("SCORE:0001"), nullptr);
+    auto* result = dynamic_cast<GameOver*>(driver.current);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->playState->score, 1);
+
+    // The result screen records the final score as the block-mode best.
+    delete driver.current;
+    driver.current = nullptr;
+    EXPECT_EQ(readFileBytes("data/save.dat"), std::string("\0\0\0\0\1\0\0\0", 8));
+}
+
+TEST_F(BlockGame, ARightClickPausesUnlessTheGameEndsInThatFrame) {
+    struct Case {
+        int livesBefore;
+        bool ends;
+    };
+    const Case cases[] = {{2, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.livesBefore);
+        delete driver.current;
+        driver.current = new PlayingBlock(&state);
+        initPlayState(state, kBlockMode);
+        calmSky();
+        state.blockLives = c.livesBefore;
+        placeCrow(0, 200, 632, 2);  // falls out on the second frame
+
+        fake::setButtons(kit::kMouseRight);
+        driver.frame();
+        ASSERT_NE(dynamic_cast<PlayingBlock*>(driver.current), nullptr);
+        fake::setButtons(0);
+        driver.frame();
+        EXPECT_EQ(state.blockLives, c.livesBefore - 1);
+        EXPECT_EQ(dynamic_cast<GameOver*>(driver.current) != nullptr, c.ends);
+        EXPECT_EQ(dynamic_cast<Pause*>(driver.current) != nullptr, !c.ends);
+    }
+}
+
+TEST_F(BlockGame, TheComboStopsDoublingAtItsLargestPowerOfTwo) {
+    calmSky();
+    for (int slot = 0; slot < 33; ++slot) placeCrow(slot, 400, 300);
+    hangArrow(0, 400, 300);
+    fake::clearSounds();
+    driver.frame();
+
+    EXPECT_EQ(state.arrows[0].combo, 1 << 30);
+    EXPECT_EQ(fake::playCount(assets->sndHit4), 30);
+    // The 31st, 32nd and 33rd crow each show the held factor.
+    EXPECT_EQ(textsDrawn("×1073741824"), 3);
+    const fake::DrawCall* held = fake::findText("×1073741824");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->font, assets->fontCombo8);
+    // 1 + 2 + ... + 2^30 already fills an int; the two more crows add nothing.
+    EXPECT_EQ(state.score, INT_MAX);
+    EXPECT_NE(fake::findText("SCORE:2147483647"), nullptr);
+}
+
+TEST_F(BlockGame, TheScoreStopsAtTheLargestInt) {
+    calmSky();
+    state.score = INT_MAX - 1;
+    placeCrow(0, 400, 300);
+    placeCrow(1, 400, 300);
+    hangArrow(0, 400, 300);
+    driver.frame();
+    EXPECT_EQ(state.score, INT_MAX);
+}
+
+TEST_F(BlockGame, AnArrowLeavingTheFieldCostsNoLife) {
+    calmSky();
+    hangArrow(0, 400, 600);
+    driver.frame();
+    EXPECT_FALSE(state.arrows[0].active);
+    EXPECT_EQ(state.blockLives, 2);
+    EXPECT_EQ(state.ringLives, kRingLives);
+    EXPECT_NE(dynamic_cast<PlayingBlock*>(driver.current), nullptr);
+}
+
+}  // namespace
