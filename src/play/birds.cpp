@@ -18,8 +18,8 @@ constexpr int kSpawnTop = 0;
 
 constexpr int kLevelSpan = 10;  // difficulty steps per level
 constexpr int kLateDifficulty = 90;
-constexpr int kLateBase = 80;  // from level 10 on a level lasts difficulty - 80 late spawns
-constexpr int kLateBurst = 8;  // late spawns at the start of that span that still step
+constexpr int kLateBase = 80;  // from level 10 on, late spawns run in cycles of difficulty - 80
+constexpr int kLateBurst = 8;  // a late spawn raises the difficulty while its place in the cycle is below this
 constexpr int kMaxDifficulty = 140;
 constexpr int kBaseSpawnDelay = 120;  // frames
 constexpr int kSpawnDelayPerLevel = 7;
