@@ -26,7 +26,8 @@ class PlayingRingTest : public ::testing::Test {
 protected:
     void SetUp() override { startGame(); }
 
-    // A fresh game with the first ring at (300, 180), upright.
+    // A fresh game. Unscripted random draws are 0, so the ring stands at
+    // (300, 180), upright, and jumps back there after each pass.
     void startGame() {
         driver.reset();
         loadFakeAssets();
@@ -71,7 +72,7 @@ protected:
         }
     }
 
-    // Passes on the levels' default places, with time for each arrow to fly on.
+    // Passes one after another, each arrow given time to fly on.
     void pass(int count) {
         for (int i = 0; i < count; ++i) {
             sendThroughCentre();
