@@ -1,0 +1,232 @@
+// Boxes, lines, blending and images, read back from the game picture.
+#include "kit_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kMagenta = 0xFF00FF;
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+void clearWhite() {
+    kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
+}
+
+bool anyPixelNear(int x, int y, std::uint32_t colour) {
+    for (int dy = -2; dy <= 1; ++dy) {
+        for (int dx = -2; dx <= 1; ++dx) {
+            if (kit::sdl::readPixel(x + dx, y + dy) == colour) return true;
+        }
+    }
+    return false;
+}
+
+int channel(std::uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFFu);
+}
+
+}  // namespace
+
+TEST_F(KitTest, FilledBoxLeavesOutItsRightAndBottomEdges) {
+    clearWhite();
+    kit::fillBox(10, 20, 30, 25, kit::color(255, 0, 0));
+    EXPECT_EQ(kit::sdl::readPixel(10, 20), kRed);
+    EXPECT_EQ(kit::sdl::readPixel(29, 24), kRed);
+    EXPECT_EQ(kit::sdl::readPixel(30, 24), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(29, 25), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(9, 20), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(10, 19), kWhite);
+}
+
+TEST_F(KitTest, BoxesReachingFarOutsideThePictureStillFillIt) {
+    clearWhite();
+    kit::fillBox(-2000000000, -2000000000, 2000000000, 2000000000, kit::color(0, 0, 255));
+    EXPECT_EQ(kit::sdl::readPixel(0, 0), kBlue);
+    EXPECT_EQ(kit::sdl::readPixel(799, 599), kBlue);
+}
+
+TEST_F(KitTest, TheTransparentColourIsLeftOutOnlyByTransparentDraws) {
+    std::string path = writePng("keyed.png", 3, 1, {0xFFFF00FF, 0xFF0000FF, 0x00FF0000});
+    int image = kit::loadImage(path.c_str());
+    ASSERT_GE(image, 0);
+    clearWhite();
+    kit::drawImage(100, 100, image, true);
+    kit::drawImage(100, 101, image, false);
+    EXPECT_EQ(kit::sdl::readPixel(100, 100), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(101, 100), kBlue);
+    EXPECT_EQ(kit::sdl::readPixel(100, 101), kMagenta);
+    EXPECT_EQ(kit::sdl::readPixel(101, 101), kBlue);
+    // The alpha channel counts in both kinds of draw.
+    EXPECT_EQ(kit::sdl::readPixel(102, 100), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(102, 101), kWhite);
+}
+
+TEST_F(KitTest, APositiveAngleTurnsClockwiseOnScreen) {
+    // A bar pointing right from its left end.
+    std::string path = writePngFilled("bar.png", 40, 3, 0xFFFF0000);
+    int bar = kit::loadImage(path.c_str());
+    ASSERT_GE(bar, 0);
+    clearWhite();
+    kit::drawImageTurnedAbout(200, 200, 0, 1, 1.0, kQuarterTurn, bar, true);
+    EXPECT_EQ(kit::sdl::readPixel(200, 230), kRed) << "a quarter turn clockwise points down";
+    EXPECT_EQ(kit::sdl::readPixel(200, 170), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(230, 200), kWhite);
+
+    clearWhite();
+    kit::drawImageTurnedAbout(200, 200, 0, 1, 1.0, -kQuarterTurn, bar, true);
+    EXPECT_EQ(kit::sdl::readPixel(200, 170), kRed) << "a negative angle turns counter-clockwise";
+    EXPECT_EQ(kit::sdl::readPixel(200, 230), kWhite);
+}
+
+TEST_F(KitTest, TheGivenImagePointLandsOnTheScreenPoint) {
+    // Red 20 x 10 with a green 2 x 2 block whose centre is the image point (15, 3).
+    std::vector<std::uint32_t> pixels(200, 0xFFFF0000);
+    for (int index : {2 * 20 + 14, 2 * 20 + 15, 3 * 20 + 14, 3 * 20 + 15}) pixels[index] = 0xFF00FF00;
+    int image = kit::loadImage(writePng("marked.png", 20, 10, pixels).c_str());
+    ASSERT_GE(image, 0);
+    struct Case {
+        double scale;
+        double radians;
+    };
+    for (Case c : {Case{1.0, 0.0}, Case{1.0, 2.0}, Case{3.0, 0.0}, Case{3.0, -1.0}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", angle " << c.radians);
+        clearWhite();
+        kit::drawImageTurnedAbout(400, 300, 15, 3, c.scale, c.radians, image, true);
+        // The block stays around the point, wherever the turn takes the rest;
+        // SDL's software turn may land a pixel off.
+        EXPECT_TRUE(anyPixelNear(400, 300, kGreen));
+    }
+    clearWhite();
+    kit::drawImageTurnedAbout(400, 300, 15, 3, 1.0, 0.0, image, true);
+    EXPECT_EQ(kit::sdl::readPixel(385, 297), kRed) << "the top-left corner";
+    EXPECT_EQ(kit::sdl::readPixel(384, 297), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(404, 306), kRed) << "the bottom-right corner";
+    EXPECT_EQ(kit::sdl::readPixel(405, 306), kWhite);
+}
+
+TEST_F(KitTest, ATurnedImageIsScaledAboutItsCentre) {
+    int image = kit::loadImage(writePngFilled("block.png", 20, 10, 0xFF0000FF).c_str());
+    ASSERT_GE(image, 0);
+    clearWhite();
+    kit::drawImageTurned(300, 300, 2.0, 0.0, image, true);
+    EXPECT_EQ(kit::sdl::readPixel(280, 290), kBlue);
+    EXPECT_EQ(kit::sdl::readPixel(319, 309), kBlue);
+    EXPECT_EQ(kit::sdl::readPixel(279, 300), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(320, 300), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(300, 289), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(300, 310), kWhite);
+
+    clearWhite();
+    kit::drawImageTurned(300, 300, 1.0, kQuarterTurn, image, true);
+    EXPECT_EQ(kit::sdl::readPixel(300, 308), kBlue) << "standing upright after a quarter turn";
+    EXPECT_EQ(kit::sdl::readPixel(308, 300), kWhite);
+}
+
+TEST_F(KitTest, BlendingWeighsBoxesLinesAndImages) {
+    int image = kit::loadImage(writePngFilled("black.png", 10, 10, 0xFF000000).c_str());
+    ASSERT_GE(image, 0);
+    clearWhite();
+    kit::setBlend(kit::Blend::Alpha, 128);
+    kit::fillBox(0, 0, 10, 10, kit::color(0, 0, 0));
+    kit::drawLine(0, 20, 10, 20, kit::color(0, 0, 0), 1);
+    kit::drawImage(0, 30, image, true);
+    kit::setBlend(kit::Blend::Off, 0);
+    kit::fillBox(20, 0, 30, 10, kit::color(0, 0, 0));
+    // White weighed by 127/255 against black weighed by 128/255.
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{5, 20}, std::pair{5, 35}}) {
+        SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+        EXPECT_NEAR(channel(kit::sdl::readPixel(x, y), 8), 127, 2);
+    }
+    EXPECT_EQ(kit::sdl::readPixel(25, 5), 0x000000u) << "blending off draws solid again";
+}
+
+TEST_F(KitTest, LinesHaveTheirThickness) {
+    clearWhite();
+    kit::drawLine(100, 100, 200, 100, kit::color(0, 0, 0), 1);
+    kit::drawLine(100, 200, 200, 200, kit::color(0, 0, 0), 5);
+    EXPECT_EQ(kit::sdl::readPixel(150, 100), 0x000000u);
+    EXPECT_EQ(kit::sdl::readPixel(150, 101), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(150, 99), kWhite);
+    for (int y = 198; y <= 202; ++y) EXPECT_EQ(kit::sdl::readPixel(150, y), 0x000000u) << y;
+    EXPECT_EQ(kit::sdl::readPixel(150, 196), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(150, 204), kWhite);
+}
+
+TEST_F(KitTest, AWholeImageKeepsItsOwnSize) {
+    int image = kit::loadImage(writePngFilled("odd.png", 37, 13, 0xFF00FF00).c_str());
+    ASSERT_GE(image, 0);
+    kit::Size size = kit::imageSize(image);
+    EXPECT_EQ(size.width, 37);
+    EXPECT_EQ(size.height, 13);
+}
+
+TEST_F(KitTest, CellsAreCutLeftToRightWithOneHandleEach) {
+    // Three 4 x 2 cells: red, green, blue.
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 2; ++y) {
+        for (std::uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+            pixels.insert(pixels.end(), 4, colour);
+        }
+    }
+    std::string path = writePng("cells.png", 12, 2, pixels);
+    int handles[3] = {-1, -1, -1};
+    ASSERT_EQ(kit::loadImageCells(path.c_str(), 3, 3, 1, 4, 2, handles), 0);
+    clearWhite();
+    const std::uint32_t expected[3] = {kRed, kGreen, kBlue};
+    for (int cell = 0; cell < 3; ++cell) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell);
+        kit::Size size = kit::imageSize(handles[cell]);
+        EXPECT_EQ(size.width, 4);
+        EXPECT_EQ(size.height, 2);
+        kit::drawImage(100, 100 + cell * 10, handles[cell], true);
+        EXPECT_EQ(kit::sdl::readPixel(100, 100 + cell * 10), expected[cell]);
+        EXPECT_EQ(kit::sdl::readPixel(103, 101 + cell * 10), expected[cell]);
+        EXPECT_EQ(kit::sdl::readPixel(104, 100 + cell * 10), kWhite);
+    }
+}
+
+TEST_F(KitTest, AnImageSmallerThanItsCellsDoesNotLoad) {
+    std::string narrow = writePngFilled("narrow.png", 11, 2, 0xFFFF0000);
+    std::string shallow = writePngFilled("shallow.png", 12, 1, 0xFFFF0000);
+    int handles[3] = {-1, -1, -1};
+    EXPECT_EQ(kit::loadImageCells(narrow.c_str(), 3, 3, 1, 4, 2, handles), -1);
+    EXPECT_EQ(kit::loadImageCells(shallow.c_str(), 3, 3, 1, 4, 2, handles), -1);
+}
+
+TEST_F(KitTest, BrokenImageFilesFailToLoad) {
+    std::string good = readBytes(writePngFilled("good.png", 16, 16, 0xFF123456));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SaveBMP(surface, file("bitmap.png").c_str());
+    SDL_FreeSurface(surface);
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing", file("missing.png")},
+        {"empty", writeBytes("empty.png", "")},
+        {"garbage", writeBytes("garbage.png", "this is not a picture at all")},
+        {"truncated", writeBytes("truncated.png", good.substr(0, good.size() / 2))},
+        {"header only", writeBytes("header.png", good.substr(0, 33))},
+        {"not a PNG", file("bitmap.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int handles[2] = {-1, -1};
+        EXPECT_EQ(kit::loadImage(c.path.c_str()), -1);
+        EXPECT_EQ(kit::loadImageCells(c.path.c_str(), 2, 2, 1, 2, 2, handles), -1);
+    }
+}
+
+TEST_F(KitTest, DrawingWithAFailedHandleDrawsNothing) {
+    clearWhite();
+    kit::drawImage(0, 0, -1, true);
+    kit::drawImageTurned(10, 10, 1.0, 1.0, 99, true);
+    kit::drawImageTurnedAbout(10, 10, 0, 0, 1.0, 1.0, -1, true);
+    EXPECT_EQ(kit::sdl::readPixel(0, 0), kWhite);
+    EXPECT_EQ(kit::sdl::readPixel(10, 10), kWhite);
+}

@@ -1,0 +1,110 @@
+// The SDL kit started on SDL's offscreen video driver and dummy audio, with
+// small image and sound files written for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_sdl.h"
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        folder = std::filesystem::temp_directory_path() /
+                 ("kit_test_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        kit::setGraphMode(800, 600);
+        ASSERT_TRUE(kit::start());
+        kit::setTransparentColor(255, 0, 255);
+    }
+
+    void TearDown() override {
+        kit::releaseAllImages();
+        kit::releaseAllSounds();
+        kit::releaseAllFonts();
+        kit::shutdown();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+    // A PNG whose pixels are given row by row as 0xAARRGGBB.
+    std::string writePng(const std::string& name, int width, int height,
+                         const std::vector<std::uint32_t>& pixels) const {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                         y * surface->pitch);
+            for (int x = 0; x < width; ++x) row[x] = pixels[static_cast<std::size_t>(y * width + x)];
+        }
+        std::string path = file(name);
+        IMG_SavePNG(surface, path.c_str());
+        SDL_FreeSurface(surface);
+        return path;
+    }
+
+    std::string writePngFilled(const std::string& name, int width, int height,
+                               std::uint32_t argb) const {
+        return writePng(name, width, height,
+                        std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), argb));
+    }
+
+    // A 16-bit stereo 44.1 kHz WAV of `ms` milliseconds of a quiet square wave.
+    std::string writeWav(const std::string& name, int ms) const {
+        std::uint32_t frames = 44100u * static_cast<std::uint32_t>(ms) / 1000u;
+        std::uint32_t dataBytes = frames * 4u;
+        std::string bytes = "RIFF";
+        auto put32 = [&bytes](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+        };
+        auto put16 = [&bytes](std::uint16_t v) {
+            bytes.push_back(static_cast<char>(v & 0xFFu));
+            bytes.push_back(static_cast<char>(v >> 8));
+        };
+        put32(36u + dataBytes);
+        bytes += "WAVEfmt ";
+        put32(16);
+        put16(1);
+        put16(2);
+        put32(44100);
+        put32(44100 * 4);
+        put16(4);
+        put16(16);
+        bytes += "data";
+        put32(dataBytes);
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            auto sample = static_cast<std::uint16_t>((i / 50) % 2 == 0 ? 1000 : -1000);
+            put16(sample);
+            put16(sample);
+        }
+        return writeBytes(name, bytes);
+    }
+
+    std::string writeBytes(const std::string& name, const std::string& bytes) const {
+        std::string path = file(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string readBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path folder;
+};
