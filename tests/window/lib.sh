@@ -53,8 +53,8 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits for the game to end and prints its exit code.
-wait_game_exit() {
+# Waits for the game to end and checks its exit code.
+expect_game_exit() {
   local code=0
   for _ in $(seq 200); do
     kill -0 "$GAME_PID" 2>/dev/null || break
@@ -63,7 +63,7 @@ wait_game_exit() {
   kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
   wait "$GAME_PID" || code=$?
   GAME_PID=
-  echo "$code"
+  [ "$code" = "$1" ] || fail "exit code $code, expected $1; stderr: $(cat "$WORK/stderr")"
 }
 
 game_window() {
@@ -97,4 +97,9 @@ click_at() {
   xdotool mousedown 1
   sleep 0.1
   xdotool mouseup 1
+}
+
+# Closes the game's window as its close button would.
+close_game_window() {
+  python3 "$REPO/tests/window/close_window.py" "$(game_window)"
 }

@@ -5,14 +5,18 @@ start_display
 mkdir -p "$WORK/game"
 start_game
 
-box=$(timeout 20 xdotool search --sync --onlyvisible --name . | head -n 1)
+# xdotool's name search misses the box's title; xwininfo reads it.
+box=
+for _ in $(seq 100); do
+  box=$(xwininfo -root -tree | awk '/"エラー"/ {print $1; exit}')
+  [ -n "$box" ] && break
+  sleep 0.2
+done
 [ -n "$box" ] || fail "no error box appeared"
 sleep 0.5
 screenshot missing-data-box >/dev/null
-xdotool windowfocus --sync "$box"
-xdotool key Return
+xdotool key --window "$box" Return
 
-code=$(wait_game_exit)
-[ "$code" = 1 ] || fail "exit code $code, expected 1"
+expect_game_exit 1
 grep -q 'file = data/image/shooter.png' "$WORK/stderr" || fail "stderr does not name the file: $(cat "$WORK/stderr")"
 echo "1 passed, 0 failed"

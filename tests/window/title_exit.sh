@@ -11,8 +11,7 @@ shot=$(screenshot title)
 [ "$(pixel "$shot" 10 10)" = "255,255,255" ] || fail "the title screen is not on white"
 
 click_at 400 440                # "終了"
-code=$(wait_game_exit)
-[ "$code" = 0 ] || fail "exit code $code, expected 0"
+expect_game_exit 0
 [ "$(od -An -tx1 "$WORK/game/data/save.dat" | tr -d ' \n')" = 0000000000000000 ] ||
   fail "save.dat holds $(od -An -tx1 "$WORK/game/data/save.dat")"
 echo "1 passed, 0 failed"
