@@ -36,9 +36,10 @@ void prepareTexture(SDL_Texture* texture, bool useAlpha);
 // Called by the event pump for every mouse button event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void clearMouseQueues();
-// Called by the event pump: the mixer's bookkeeping between frames.
+// Set-up and shutdown of the sound device and the font lookup.
 void openAudio();
 void closeAudio();
+void closeFontLookup();
 
 // ---- Read-backs for the kit tests ------------------------------------------
 

@@ -216,6 +216,10 @@ void drawTexture(SDL_Texture* texture, int x, int y) {
 
 }  // namespace
 
+void closeFontLookup() {
+    FcFini();
+}
+
 int textRenders() {
     return renders;
 }

@@ -254,6 +254,7 @@ void shutdown() {
     sdl::closeWindow();
     sdl::clearMouseQueues();
     sdl::closeConverter();
+    sdl::closeFontLookup();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
