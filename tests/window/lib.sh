@@ -91,8 +91,15 @@ wait_for_pixel() {
   fail "pixel ($x, $y) never became $colour (last: $(pixel "$shot" "$x" "$y"))"
 }
 
-click_at() {
+# The pointer goes there by way of a neighbouring pixel, so that the game sees
+# a motion even when the pointer already rests on the spot.
+move_to() {
+  xdotool mousemove "$(($1 + 1))" "$2"
   xdotool mousemove "$1" "$2"
+}
+
+click_at() {
+  move_to "$1" "$2"
   sleep 0.1
   xdotool mousedown 1
   sleep 0.1
@@ -102,4 +109,121 @@ click_at() {
 # Closes the game's window as its close button would.
 close_game_window() {
   python3 "$REPO/tests/window/close_window.py" "$(game_window)"
+}
+
+# Polls a check until it holds, for up to SECONDS. Before each try $SHOT names
+# a fresh screenshot, so that the check can look at the screen.
+SHOT=
+wait_until() {
+  local seconds=$1 what=$2 deadline
+  shift 2
+  deadline=$((SECONDS + seconds))
+  while :; do
+    SHOT=$(screenshot waiting)
+    "$@" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what did not happen within ${seconds}s"
+    sleep 0.1
+  done
+}
+
+# How many pixels of the W x H box at (X, Y) of a screenshot have the colour.
+count_colour() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
+    -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# True when the pixel is the colour darkened to half, as under a black veil
+# of half weight (each channel within 3 of half).
+is_veiled() {
+  local file=$1 x=$2 y=$3 colour=$4 seen a b i
+  seen=$(pixel "$file" "$x" "$y")
+  for i in 1 2 3; do
+    a=$(echo "$colour" | cut -d, -f"$i")
+    b=$(echo "$seen" | cut -d, -f"$i")
+    [ $((b - a / 2)) -le 3 ] && [ $((a / 2 - b)) -le 3 ] || return 1
+  done
+}
+
+# A quick left click where the mouse is: short enough to loose an arrow at
+# once, as a player's tap does.
+tap() {
+  xdotool mousedown 1
+  sleep 0.05
+  xdotool mouseup 1
+}
+
+right_click() {
+  xdotool mousedown 3
+  sleep 0.1
+  xdotool mouseup 3
+}
+
+# data/save.dat as hex bytes, or "missing".
+save_bytes() {
+  if [ -e "$WORK/game/data/save.dat" ]; then
+    od -An -tx1 -v "$WORK/game/data/save.dat" | tr -d ' \n'
+  else
+    echo missing
+  fi
+}
+
+expect_save() {
+  [ "$(save_bytes)" = "$1" ] || fail "save.dat holds $(save_bytes), expected $1"
+}
+
+# Writes data/save.dat with the two best scores (ring, block), each a signed
+# 32-bit little-endian number.
+write_save() {
+  python3 -c 'import struct, sys; sys.stdout.buffer.write(struct.pack("<ii", int(sys.argv[1]), int(sys.argv[2])))' \
+    "$1" "$2" >"$WORK/game/data/save.dat"
+}
+
+# What the game's screens show, judged from $SHOT. The banner box lies in the
+# "G" of "GAME OVER" and the "A" of "GAME CLEAR"; the result box holds the
+# score and rank lines; only text drawn over the veil is pure white there.
+readonly RED=255,0,0 WHITE=255,255,255 NEW_ORANGE=255,80,0
+ready_shown() { [ "$(count_colour "$SHOT" 300 240 210 60 $RED)" -gt 50 ]; }
+ready_gone() { ! ready_shown; }
+title_shown() { [ "$(pixel "$SHOT" 400 580)" = 0,0,0 ] && [ "$(pixel "$SHOT" 10 10)" = $WHITE ]; }
+banner_shown() { [ "$(count_colour "$SHOT" 245 250 55 40 $WHITE)" -gt 50 ]; }
+result_shown() {
+  [ "$(count_colour "$SHOT" 245 250 55 40 $WHITE)" -eq 0 ] &&
+    [ "$(count_colour "$SHOT" 180 170 300 70 $WHITE)" -gt 50 ]
+}
+
+# The sky at the left edge, where no ring, bird or arrow ever comes: the
+# place to see the veil of the pause and result screens.
+readonly SKY_X=5 SKY_Y=300
+
+# From the title screen into a game of the mode (0 ring, 1 block) until play
+# begins; leaves the field's unveiled sky colour in $SKY.
+SKY=
+start_mode() {
+  click_at 400 $((300 + 70 * $1))
+  wait_until 30 "READY?" ready_shown
+  SKY=$(pixel "$SHOT" $SKY_X $SKY_Y)
+  wait_until 30 "the end of the countdown" ready_gone
+}
+
+# Shoots into the ground just before the archer's feet until the ring game
+# is lost and the result screen shows its banner.
+lose_ring_game() {
+  move_to 300 590
+  local deadline=$((SECONDS + 40))
+  while :; do
+    tap
+    sleep 0.35
+    SHOT=$(screenshot waiting)
+    banner_shown && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "the ring game did not end"
+  done
+}
+
+# A fingerprint of where the pure white pixels of a box lie, blind to what
+# lies behind them: two boxes showing the same white text match.
+white_signature() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
+    -fill black +opaque "rgb($WHITE)" -format '%#' info:
 }
