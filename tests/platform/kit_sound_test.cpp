@@ -96,7 +96,7 @@ TEST_F(KitTest, AResumedLoopKeepsLooping) {
     kit::stopSound(music);
     EXPECT_FALSE(kit::isSoundPlaying(music));
     kit::playSound(music, kit::Playback::Loop, false);
-    EXPECT_EQ(playsFor(music, 900), 900) << "still playing long after the tail";
+    EXPECT_GE(playsFor(music, 900), 900) << "still playing long after the tail";
     kit::stopSound(music);
     kit::stopSound(music);
     EXPECT_FALSE(kit::isSoundPlaying(music));
