@@ -198,11 +198,14 @@ result_shown() {
 readonly SKY_X=5 SKY_Y=300
 
 # From the title screen into a game of the mode (0 ring, 1 block) until play
-# begins; leaves the field's unveiled sky colour in $SKY.
+# begins; leaves the field's unveiled sky colour in $SKY and a screenshot of
+# the countdown in $READY_SHOT.
 SKY=
+READY_SHOT="$WORK/ready.png"
 start_mode() {
   click_at 400 $((300 + 70 * $1))
   wait_until 30 "READY?" ready_shown
+  cp "$SHOT" "$READY_SHOT"
   SKY=$(pixel "$SHOT" $SKY_X $SKY_Y)
   wait_until 30 "the end of the countdown" ready_gone
 }
@@ -219,6 +222,11 @@ lose_ring_game() {
     banner_shown && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "the ring game did not end"
   done
+}
+
+# A fingerprint of a box of a screenshot: equal for equal pictures.
+box_signature() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -format '%#' info:
 }
 
 # A fingerprint of where the pure white pixels of a box lie, blind to what

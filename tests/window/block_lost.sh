@@ -1,0 +1,34 @@
+# A block game lost by letting two birds fall through: "GAME OVER", the
+# result, "リトライ" into a new countdown of block mode, then the window closed
+# with the save file intact.
+source "$(dirname "$0")/lib.sh"
+start_display
+make_game_folder
+start_game
+[ -n "$(game_window)" ] || fail "no game window"
+wait_until 30 "the title screen" title_shown
+
+start_mode 1
+screenshot block-play >/dev/null
+move_to 400 100
+wait_until 60 "the end of the block game" banner_shown
+cp "$SHOT" "$SHOTS/block-lost-banner.png"
+is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY" || fail "no veil over the field: sky $(pixel "$SHOT" $SKY_X $SKY_Y), was $SKY"
+
+wait_until 30 "the result lines" result_shown
+cp "$SHOT" "$SHOTS/block-lost-result.png"
+[ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -eq 0 ] || fail "NEW shown for a score of 0"
+
+click_at 230 420                # "リトライ"
+wait_until 30 "READY? of the new game" ready_shown
+cp "$SHOT" "$SHOTS/block-retry-ready.png"
+[ "$(pixel "$SHOT" $SKY_X $SKY_Y)" = "$SKY" ] || fail "the new countdown is veiled"
+# Two full lives, level 1 of block mode and score 0, as at the first start.
+[ "$(box_signature "$SHOT" 0 0 800 90)" = "$(box_signature "$READY_SHOT" 0 0 800 90)" ] ||
+  fail "the new game's lives, level or score differ from a fresh block game"
+expect_save 0000000000000000
+
+close_game_window
+expect_game_exit 0
+expect_save 0000000000000000
+echo "1 passed, 0 failed"
