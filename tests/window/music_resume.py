@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Follows the game music through a pause in audio captured by SDL's disk
+driver (raw signed 16-bit little-endian stereo at 44100 Hz, as the game opens
+its audio). The music is mixed at full volume, so stretches of the capture
+equal stretches of the music file up to the rounding of the conversion to
+stereo, a unit or two per sample.
+
+Checks that the music plays from its beginning, stops and stays silent for the
+pause, and goes on from where it stopped. Usage:
+music_resume.py CAPTURE MUSIC_WAV MIN_PAUSE_SECONDS"""
+import array
+import sys
+import wave
+
+RATE = 44100
+WINDOW = 4096          # samples; long enough to be found only where it belongs
+TOLERANCE = 0.75       # seconds between where the music stopped and went on
+ROUNDING = 8           # the largest difference per sample that still matches
+
+
+def fail(message):
+    sys.exit("FAIL: " + message)
+
+
+def seconds(samples):
+    return samples / RATE
+
+
+def left_channel(path):
+    data = open(path, "rb").read()
+    if len(data) < 4 * RATE:
+        fail(f"the captured audio holds {len(data)} bytes, less than a second")
+    samples = array.array("h")
+    samples.frombytes(data[: len(data) // 4 * 4])
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return samples[0::2]
+
+
+def music(path):
+    with wave.open(path) as sound:
+        if sound.getsampwidth() != 2 or sound.getframerate() != RATE:
+            fail(f"{path} is not 16-bit at {RATE} Hz")
+        channels = sound.getnchannels()
+        samples = array.array("h")
+        samples.frombytes(sound.readframes(sound.getnframes()))
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return samples[0::channels]
+
+
+def close(a, b):
+    return abs(a - b) <= ROUNDING
+
+
+def find_all(haystack, needle):
+    """Sample offsets at which needle occurs in haystack."""
+    first, second = needle[0], needle[1]
+    candidates = [
+        at
+        for at, (a, b) in enumerate(zip(haystack, haystack[1 : len(haystack) - len(needle) + 2]))
+        if close(a, first) and close(b, second)
+    ]
+    return [at for at in candidates if matching_run(haystack[at : at + len(needle)], needle) == len(needle)]
+
+
+def matching_run(heard, expected):
+    """How many samples from the start of heard match expected."""
+    run = 0
+    for a, b in zip(heard, expected):
+        if not close(a, b):
+            break
+        run += 1
+    return run
+
+
+def main():
+    capture = left_channel(sys.argv[1])
+    game = music(sys.argv[2])
+    min_pause = float(sys.argv[3])
+
+    starts = find_all(capture, game[:WINDOW])
+    if not starts:
+        fail("the beginning of the game music is nowhere in the capture")
+    start = starts[0]
+    played = matching_run(capture[start:], game)
+    stop = start + played
+    print(f"game music from {seconds(start):.2f} s of the capture, "
+          f"stopped after {seconds(played):.2f} s")
+    if seconds(played) < 2 * TOLERANCE:
+        fail(f"the game music played {seconds(played):.2f} s only before it stopped, "
+             "too short to tell going on from starting again")
+
+    resume = stop
+    while resume < len(capture) and capture[resume] == 0:
+        resume += 1
+    pause = seconds(resume - stop)
+    print(f"silence for {pause:.2f} s")
+    if pause < min_pause:
+        fail(f"the pause was silent for {pause:.2f} s only, expected at least {min_pause} s")
+    if len(capture) - resume < WINDOW:
+        fail("nothing was heard after the pause")
+
+    offsets = find_all(game, capture[resume : resume + WINDOW])
+    if not offsets:
+        fail(f"what plays after the pause ({seconds(resume):.2f} s) is not the game music")
+    went_on = min(offsets, key=lambda offset: abs(offset - played))
+    print(f"after the pause the music goes on at {seconds(went_on):.2f} s of game.wav")
+    if abs(seconds(went_on - played)) > TOLERANCE:
+        fail(f"the music went on at {seconds(went_on):.2f} s, "
+             f"but it had stopped at {seconds(played):.2f} s")
+    again = matching_run(capture[resume:], game[went_on:])
+    if seconds(again) < 1 and resume + again < len(capture):
+        fail(f"the resumed music broke off after {seconds(again):.2f} s")
+    print("the music went on where it stopped")
+
+
+if __name__ == "__main__":
+    main()
