@@ -43,7 +43,8 @@ void shutdown();
 // the window has lost the focus, it keeps pumping in 1 ms sleeps and returns
 // only when the focus is back or the window is closed, so the game stands still.
 bool pumpEvents();
-// Pixels of exactly this colour are not drawn by transparent image draws.
+// Pixels of exactly this colour are not drawn by transparent image draws;
+// it holds for the images loaded after the call.
 void setTransparentColor(int r, int g, int b);
 // Shows the frame drawn so far; the picture drawn is kept, not cleared.
 void present();
@@ -87,6 +88,8 @@ enum class Blend { Off, Alpha };
 // Alpha blending weighs everything drawn afterwards by weight / 255.
 void setBlend(Blend mode, int weight);
 
+// transparent: leave out the transparent colour. An image's alpha counts
+// either way.
 void drawImage(int left, int top, int image, bool transparent);
 // The image's centre is placed on (x, y), then it is scaled and turned.
 void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent);

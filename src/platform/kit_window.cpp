@@ -198,6 +198,15 @@ const char* rendererName() {
 
 }  // namespace kit::sdl
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL unloads libdbus at shutdown without letting it free its own globals
+// (dbus_shutdown is unsafe for a library to call), which the leak checker of
+// our sanitizer builds would blame on us.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace kit {
 
 using sdl::screen;
