@@ -1,0 +1,54 @@
+# A game that beats the stored best: with a ring best of -1 on disk, a lost
+# ring game of score 0 is a new best. The result shows "NEW", the file holds
+# 0 once "タイトル" is clicked, and the title's bar shows 0 for ring mode, also
+# after a restart.
+source "$(dirname "$0")/lib.sh"
+start_display
+make_game_folder
+printf '\xff\xff\xff\xff\x00\x00\x00\x00' >"$WORK/game/data/save.dat"
+
+bar() { box_signature "$SHOT" 0 526 370 74; }
+bar_is() { [ "$(bar)" = "$1" ]; }
+bar_is_not() { [ "$(bar)" != "$1" ]; }
+
+move_to 100 100
+start_game
+[ -n "$(game_window)" ] || fail "no game window"
+wait_until 30 "the title screen" title_shown
+shows_zero=$(bar)              # nothing hovered yet: "ハイスコア:0"
+move_to 400 300
+wait_until 30 "the ring best in the bar" bar_is_not "$shows_zero"
+cp "$SHOT" "$SHOTS/result-best-title-before.png"
+
+start_mode 0
+lose_ring_game
+wait_until 30 "the result lines" result_shown
+cp "$SHOT" "$SHOTS/result-best-result.png"
+[ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ] || fail "no NEW beside the new best"
+[ "$(white_signature "$SHOT" 340 170 100 40)" = "$(white_signature "$SHOT" 340 300 100 40)" ] ||
+  fail "the best line does not show the game's score"
+expect_save ffffffff00000000     # written only when the result screen is left
+
+click_at 470 420                # "タイトル"
+wait_until 30 "the title screen after the game" title_shown
+expect_save 0000000000000000
+move_to 400 300
+sleep 0.5
+SHOT=$(screenshot result-best-title-back)
+bar_is "$shows_zero" || fail "the bar does not show the new ring best 0"
+close_game_window
+expect_game_exit 0
+expect_save 0000000000000000
+
+move_to 100 100
+start_game
+[ -n "$(game_window)" ] || fail "no game window after the restart"
+wait_until 30 "the title screen after the restart" title_shown
+move_to 400 300
+sleep 0.5
+SHOT=$(screenshot result-best-title-after)
+bar_is "$shows_zero" || fail "the bar shows another ring best than 0 after the restart"
+click_at 400 440                # "終了"
+expect_game_exit 0
+expect_save 0000000000000000
+echo "1 passed, 0 failed"
