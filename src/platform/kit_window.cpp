@@ -128,8 +128,7 @@ void closeWindow() {
     screen.window = nullptr;
 }
 
-// Returns false when the window has been closed.
-bool handleEvent(const SDL_Event& event, bool& focusLost) {
+void handleEvent(const SDL_Event& event, bool& focusLost) {
     switch (event.type) {
     case SDL_QUIT:
         closed = true;
@@ -146,7 +145,6 @@ bool handleEvent(const SDL_Event& event, bool& focusLost) {
     default:
         break;
     }
-    return !closed;
 }
 
 }  // namespace

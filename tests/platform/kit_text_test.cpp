@@ -1,6 +1,7 @@
 // Shift-JIS texts in Japanese faces: conversion, width, edge and the cache.
 #include "kit_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
