@@ -39,11 +39,13 @@ start_display() {
   export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
-# Starts the installed launcher as a desktop would, with the given environment.
+# Starts the installed launcher as a desktop would, with the given environment,
+# from a folder of the test's own, so that a stray save file lands nowhere else.
 start_launcher() {
   local launcher=$1
   shift
-  env -u XDG_DATA_HOME "$@" SDL_AUDIODRIVER=dummy "$launcher" >"$WORK/stdout" 2>"$WORK/stderr" &
+  (cd "$WORK" && exec env -u XDG_DATA_HOME "$@" SDL_AUDIODRIVER=dummy "$launcher" \
+    >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
 
@@ -157,7 +159,8 @@ own="$WORK/own home"
 mkdir -p "$own/.local/share/nemoris/data/image"
 touch "$own/.local/share/nemoris/data/image/mine.png"
 code=0
-env -u XDG_DATA_HOME HOME="$own" "$WORK/moved/$BINDIR/nemoris" >"$WORK/stdout" 2>"$WORK/stderr" || code=$?
+(cd "$WORK" && exec env -u XDG_DATA_HOME HOME="$own" "$WORK/moved/$BINDIR/nemoris" \
+  >"$WORK/stdout" 2>"$WORK/stderr") || code=$?
 [ "$code" = 1 ] || fail "the launcher ended with $code over the player's own folder"
 grep -qF "$own/.local/share/nemoris/data/image is not a link" "$WORK/stderr" ||
   fail "no clear message: $(cat "$WORK/stderr")"
