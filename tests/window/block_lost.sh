@@ -10,7 +10,7 @@ wait_until 30 "the title screen" title_shown
 
 start_mode 1
 screenshot block-play >/dev/null
-move_to 400 100
+xdotool mousemove 400 100
 wait_until 60 "the end of the block game" banner_shown
 cp "$SHOT" "$SHOTS/block-lost-banner.png"
 is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY" || fail "no veil over the field: sky $(pixel "$SHOT" $SKY_X $SKY_Y), was $SKY"

@@ -91,15 +91,10 @@ wait_for_pixel() {
   fail "pixel ($x, $y) never became $colour (last: $(pixel "$shot" "$x" "$y"))"
 }
 
-# The pointer goes there by way of a neighbouring pixel, so that the game sees
-# a motion even when the pointer already rests on the spot.
-move_to() {
-  xdotool mousemove "$(($1 + 1))" "$2"
-  xdotool mousemove "$1" "$2"
-}
-
+# The game takes queued button changes in later frames, but reads the pointer
+# where it is then: wait for a click's effect before moving the pointer away.
 click_at() {
-  move_to "$1" "$2"
+  xdotool mousemove "$1" "$2"
   sleep 0.1
   xdotool mousedown 1
   sleep 0.1
@@ -132,6 +127,18 @@ count_colour() {
   convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
     -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
     -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# A fingerprint of a box of a screenshot: equal for equal pictures.
+box_signature() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -format '%#' info:
+}
+
+# A fingerprint of where the pure white pixels of a box lie, blind to what
+# lies behind them: two boxes showing the same white text match.
+white_signature() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
+    -fill black +opaque "rgb($WHITE)" -format '%#' info:
 }
 
 # True when the pixel is the colour darkened to half, as under a black veil
@@ -213,7 +220,7 @@ start_mode() {
 # Shoots into the ground just before the archer's feet until the ring game
 # is lost and the result screen shows its banner.
 lose_ring_game() {
-  move_to 300 590
+  xdotool mousemove 300 590
   local deadline=$((SECONDS + 40))
   while :; do
     tap
@@ -222,16 +229,4 @@ lose_ring_game() {
     banner_shown && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "the ring game did not end"
   done
-}
-
-# A fingerprint of a box of a screenshot: equal for equal pictures.
-box_signature() {
-  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -format '%#' info:
-}
-
-# A fingerprint of where the pure white pixels of a box lie, blind to what
-# lies behind them: two boxes showing the same white text match.
-white_signature() {
-  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
-    -fill black +opaque "rgb($WHITE)" -format '%#' info:
 }

@@ -10,7 +10,7 @@ start_game
 wait_until 30 "the title screen" title_shown
 
 start_mode 0
-move_to 200 100                 # away from the pause screen's buttons
+xdotool mousemove 200 100                 # away from the pause screen's buttons
 sleep 3
 right_click
 paused() { is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY"; }

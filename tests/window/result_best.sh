@@ -11,12 +11,12 @@ bar() { box_signature "$SHOT" 0 526 370 74; }
 bar_is() { [ "$(bar)" = "$1" ]; }
 bar_is_not() { [ "$(bar)" != "$1" ]; }
 
-move_to 100 100
+xdotool mousemove 100 100
 start_game
 [ -n "$(game_window)" ] || fail "no game window"
 wait_until 30 "the title screen" title_shown
 shows_zero=$(bar)              # nothing hovered yet: "ハイスコア:0"
-move_to 400 300
+xdotool mousemove 400 300
 wait_until 30 "the ring best in the bar" bar_is_not "$shows_zero"
 cp "$SHOT" "$SHOTS/result-best-title-before.png"
 
@@ -32,7 +32,7 @@ expect_save ffffffff00000000     # written only when the result screen is left
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen after the game" title_shown
 expect_save 0000000000000000
-move_to 400 300
+xdotool mousemove 400 300
 sleep 0.5
 SHOT=$(screenshot result-best-title-back)
 bar_is "$shows_zero" || fail "the bar does not show the new ring best 0"
@@ -40,11 +40,11 @@ close_game_window
 expect_game_exit 0
 expect_save 0000000000000000
 
-move_to 100 100
+xdotool mousemove 100 100
 start_game
 [ -n "$(game_window)" ] || fail "no game window after the restart"
 wait_until 30 "the title screen after the restart" title_shown
-move_to 400 300
+xdotool mousemove 400 300
 sleep 0.5
 SHOT=$(screenshot result-best-title-after)
 bar_is "$shows_zero" || fail "the bar shows another ring best than 0 after the restart"

@@ -15,7 +15,7 @@ on_ring_play() { start_mode 0; }
 on_block_play() { start_mode 1; }
 on_pause() {
   start_mode 0
-  move_to 200 100
+  xdotool mousemove 200 100
   right_click
   paused() { is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY"; }
   wait_until 30 "the pause screen" paused
