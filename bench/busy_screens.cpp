@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kEndlessLives = 1000;
-constexpr int kBusyBirds = 60;
+constexpr int kBusyBirds = 30;  // as many as Lv-MAX keeps in the sky: one every 23 frames, a crow falls for 663
 constexpr int kFramesBeforeOverlay = 120;
 
 enum class Busy { Ring, Block, Pause, Result };
