@@ -4,8 +4,11 @@
 //   block   block mode at Lv-MAX with a sky full of birds and combos
 //   pause   the pause screen over a busy ring field
 //   result  the result screen over a busy ring field
-// Usage: busy_screens ring|block|pause|result   (from a folder holding data/)
+// Usage: busy_screens ring|block|pause|result [FRAMES]   (from a folder holding
+// data/); with FRAMES it ends by itself after that many frames, for counting
+// instructions per frame under callgrind.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/assets.h"
@@ -101,14 +104,15 @@ private:
 int main(int argc, char** argv) {
     const char* names[] = {"ring", "block", "pause", "result"};
     int chosen = -1;
-    for (int i = 0; i < 4 && argc == 2; ++i) {
+    for (int i = 0; i < 4 && (argc == 2 || argc == 3); ++i) {
         if (std::strcmp(argv[1], names[i]) == 0) chosen = i;
     }
     if (chosen < 0) {
-        std::fprintf(stderr, "usage: busy_screens ring|block|pause|result\n");
+        std::fprintf(stderr, "usage: busy_screens ring|block|pause|result [FRAMES]\n");
         return 2;
     }
     Busy busy = static_cast<Busy>(chosen);
+    long framesLeft = argc == 3 ? std::strtol(argv[2], nullptr, 10) : -1;
 
     kit::setWindowCaption("busy screens");
     kit::setGraphMode(800, 600);
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
 
     Scene* current = new BusyGame(busy, busy == Busy::Block ? kBlockMode : kRingMode);
     startFramePacer();
-    while (runFrame(current) && kit::pumpEvents()) {
+    while (framesLeft-- != 0 && runFrame(current) && kit::pumpEvents()) {
     }
     delete current;
     kit::releaseAllImages();

@@ -18,6 +18,7 @@ namespace {
 struct Picture {
     SDL_Texture* keyed;
     SDL_Texture* plain;
+    bool opaque;  // no pixel lets anything through: copied without blending
 };
 
 struct Image {
@@ -74,12 +75,27 @@ bool keyOut(SDL_Surface* rgba) {
     return found;
 }
 
+bool isOpaque(SDL_Surface* rgba) {
+    bool opaque = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
+    SDL_UnlockSurface(rgba);
+    return opaque;
+}
+
 // The picture's index, or -1.
 int addPicture(SDL_Surface* rgba) {
     SDL_Texture* plain = SDL_CreateTextureFromSurface(screen.renderer, rgba);
     if (plain == nullptr) return -1;
+    // A blended copy costs several times a plain one in the software renderer,
+    // and the field behind everything is a whole screen of opaque pixels.
+    bool opaque = isOpaque(rgba);
     SDL_Texture* keyed = nullptr;
     if (keyOut(rgba)) {
+        opaque = false;
         keyed = SDL_CreateTextureFromSurface(screen.renderer, rgba);
         if (keyed == nullptr) {
             SDL_DestroyTexture(plain);
@@ -89,7 +105,7 @@ int addPicture(SDL_Surface* rgba) {
         keyed = plain;
         plain = nullptr;
     }
-    pictures.push_back({keyed, plain});
+    pictures.push_back({keyed, plain, opaque});
     return static_cast<int>(pictures.size()) - 1;
 }
 
@@ -106,7 +122,7 @@ const Image* findImage(int image) {
 SDL_Texture* textureFor(const Image& image, bool transparent) {
     const Picture& picture = pictures[image.picture];
     SDL_Texture* texture = !transparent && picture.plain != nullptr ? picture.plain : picture.keyed;
-    prepareTexture(texture, true);
+    prepareTexture(texture, !picture.opaque || screen.blending);
     return texture;
 }
 

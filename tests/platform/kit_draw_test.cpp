@@ -144,6 +144,20 @@ TEST_F(KitTest, BlendingWeighsBoxesLinesAndImages) {
     EXPECT_EQ(kit::sdl::readPixel(25, 5), 0x000000u) << "blending off draws solid again";
 }
 
+TEST_F(KitTest, AnImagesOwnAlphaWeighsItWhetherOrNotBlendingIsOn) {
+    int opaque = kit::loadImage(writePngFilled("opaque.png", 10, 10, 0xFF000000).c_str());
+    int translucent = kit::loadImage(writePngFilled("translucent.png", 10, 10, 0x80000000).c_str());
+    ASSERT_GE(opaque, 0);
+    ASSERT_GE(translucent, 0);
+    clearWhite();
+    kit::drawImage(0, 0, opaque, true);
+    kit::drawImage(20, 0, translucent, true);
+    kit::drawImage(40, 0, translucent, false);
+    EXPECT_EQ(kit::sdl::readPixel(5, 5), 0x000000u);
+    EXPECT_NEAR(channel(kit::sdl::readPixel(25, 5), 8), 127, 2);
+    EXPECT_NEAR(channel(kit::sdl::readPixel(45, 5), 8), 127, 2);
+}
+
 TEST_F(KitTest, LinesHaveTheirThickness) {
     clearWhite();
     kit::drawLine(100, 100, 200, 100, kit::color(0, 0, 0), 1);
