@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/assets.h"
 #include "app/frame_loop.h"
 #include "menus/game_over.h"
 #include "menus/pause.h"
@@ -49,6 +48,9 @@ void keepSkyFull(PlayState& state) {
     }
 }
 
+Busy chosenScreen = Busy::Ring;
+long framesToRun = -1;  // -1: until the window is closed
+
 // Owns the game like a ParentPlay, and keeps it busy before each frame.
 class BusyGame : public Scene {
 public:
@@ -75,7 +77,7 @@ public:
         }
         Scene* result = sub->update();
         if (result != sub) switchTo(static_cast<ScenePlay*>(result));
-        return this;
+        return framesPlayed == framesToRun ? nullptr : this;
     }
 
 private:
@@ -96,8 +98,12 @@ private:
     Busy busy;
     PlayState* state;
     ScenePlay* sub;
-    int framesPlayed = 0;
+    long framesPlayed = 0;
 };
+
+Scene* makeBusyGame() {
+    return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? kBlockMode : kRingMode);
+}
 
 }  // namespace
 
@@ -111,26 +117,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: busy_screens ring|block|pause|result [FRAMES]\n");
         return 2;
     }
-    Busy busy = static_cast<Busy>(chosen);
-    long framesLeft = argc == 3 ? std::strtol(argv[2], nullptr, 10) : -1;
-
-    kit::setWindowCaption("busy screens");
-    kit::setGraphMode(800, 600);
-    if (!kit::start()) return 1;
-    kit::setTransparentColor(255, 0, 255);
-    kit::seedRandom(1);
-    static AssetTable table;
-    fillAssetTable(table);
-    assets = &table;
-
-    Scene* current = new BusyGame(busy, busy == Busy::Block ? kBlockMode : kRingMode);
-    startFramePacer();
-    while (framesLeft-- != 0 && runFrame(current) && kit::pumpEvents()) {
-    }
-    delete current;
-    kit::releaseAllImages();
-    kit::releaseAllSounds();
-    kit::releaseAllFonts();
-    kit::shutdown();
-    return 0;
+    chosenScreen = static_cast<Busy>(chosen);
+    if (argc == 3) framesToRun = std::strtol(argv[2], nullptr, 10);
+    // The whole program as players run it, with the busy game after loading.
+    return runProgram(makeBusyGame);
 }

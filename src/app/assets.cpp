@@ -25,6 +25,21 @@ constexpr const char* kFontFace = "HG創英角ﾎﾟｯﾌﾟ体";
 
 int makeFont(int size, int thickness, int type) { return kit::createFont(kFontFace, size, thickness, type); }
 
+struct SoundSlot {
+    int AssetTable::*slot;
+    const char* path;
+};
+
+constexpr SoundSlot kSounds[] = {
+    {&AssetTable::sndOpening, "data/sound/opening.wav"}, {&AssetTable::sndGame, "data/sound/game.wav"},
+    {&AssetTable::sndShot, "data/sound/shot.wav"},       {&AssetTable::sndHit1, "data/sound/hit1.wav"},
+    {&AssetTable::sndHit2, "data/sound/hit2.wav"},       {&AssetTable::sndHit3, "data/sound/hit3.wav"},
+    {&AssetTable::sndHit4, "data/sound/hit4.wav"},       {&AssetTable::sndMiss, "data/sound/miss.wav"},
+    {&AssetTable::sndLvup, "data/sound/lvup.wav"},       {&AssetTable::sndGameover, "data/sound/gameover.wav"},
+    {&AssetTable::sndRing, "data/sound/ring.wav"},       {&AssetTable::sndButton, "data/sound/button.wav"},
+    {&AssetTable::sndGameclear, "data/sound/gameclear.wav"},
+};
+
 }  // namespace
 
 void loadImage(const char* path, ImageEntry& entry) {
@@ -67,19 +82,7 @@ void fillAssetTable(AssetTable& table) {
     table.imgRingFront = ring[0];
     table.imgRingBack = ring[1];
 
-    table.sndOpening = loadSound("data/sound/opening.wav");
-    table.sndGame = loadSound("data/sound/game.wav");
-    table.sndShot = loadSound("data/sound/shot.wav");
-    table.sndHit1 = loadSound("data/sound/hit1.wav");
-    table.sndHit2 = loadSound("data/sound/hit2.wav");
-    table.sndHit3 = loadSound("data/sound/hit3.wav");
-    table.sndHit4 = loadSound("data/sound/hit4.wav");
-    table.sndMiss = loadSound("data/sound/miss.wav");
-    table.sndLvup = loadSound("data/sound/lvup.wav");
-    table.sndGameover = loadSound("data/sound/gameover.wav");
-    table.sndRing = loadSound("data/sound/ring.wav");
-    table.sndButton = loadSound("data/sound/button.wav");
-    table.sndGameclear = loadSound("data/sound/gameclear.wav");
+    for (const SoundSlot& sound : kSounds) table.*sound.slot = loadSound(sound.path);
 
     constexpr int edged = kit::kFontAntialiased | kit::kFontEdged;
     constexpr int plain = kit::kFontAntialiased;
