@@ -36,6 +36,8 @@ void setGraphMode(int width, int height);
 // the system's default icon.
 void setWindowIcon(const char* path);
 // Opens the window and the renderer, without waiting for the vertical sync.
+// The window opens at the game's size times the desktop's scale, and the
+// player may resize it; the picture keeps its shape inside it.
 // False when there is no display or the window or renderer cannot be made.
 bool start();
 void shutdown();
@@ -46,7 +48,8 @@ bool pumpEvents();
 // Pixels of exactly this colour are not drawn by transparent image draws;
 // it holds for the images loaded after the call.
 void setTransparentColor(int r, int g, int b);
-// Shows the frame drawn so far; the picture drawn is kept, not cleared.
+// Shows the frame drawn so far, scaled to the window between black bars; the
+// picture drawn is kept, not cleared.
 void present();
 
 // ---- Time and chance ------------------------------------------------------
@@ -73,7 +76,9 @@ void readKeyboard(std::uint8_t keys[256]);
 // quicker than a frame is seen down in one call and up in the next: call it
 // once per frame.
 int mouseButtons();
-// The mouse in game pixels, read now; may lie outside the picture.
+// The mouse in game pixels, whatever the window's size; may lie outside the
+// picture. In a frame whose mouseButtons() handed out a press or release, it
+// is where that press or release happened; otherwise where the mouse is now.
 Point mousePosition();
 
 // ---- Drawing --------------------------------------------------------------

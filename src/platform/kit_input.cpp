@@ -1,4 +1,11 @@
 // The mouse: button changes queued in order, the position in game pixels.
+//
+// A press or release is queued together with where the pointer was at that
+// moment. The game takes one change per button each frame, possibly some
+// frames later, and reads the position after it: in the frame that takes a
+// change it is told where that change happened, so a click made just before
+// the pointer moves on lands where the player clicked. In every other frame
+// it is told where the pointer is now.
 #include <cmath>
 
 #include "platform/kit.h"
@@ -8,52 +15,92 @@ namespace kit::sdl {
 
 namespace {
 
+// A press or release, where it happened in window points, and when among all
+// the queued changes of both buttons.
+struct Change {
+    bool down;
+    Point at;
+    unsigned order;
+};
+
 // The changes of one button not yet handed to the game, oldest first.
 struct ButtonQueue {
     static constexpr int kCapacity = 32;
-    bool changes[kCapacity];  // the state after each change: true = down
+    Change changes[kCapacity];
     int first = 0;
     int count = 0;
     bool state = false;  // as last handed to the game
 
-    bool newest() const { return count == 0 ? state : changes[(first + count - 1) % kCapacity]; }
+    bool newest() const {
+        return count == 0 ? state : changes[(first + count - 1) % kCapacity].down;
+    }
 
-    void push(bool down) {
-        if (down == newest()) return;
+    void push(const Change& change) {
+        if (change.down == newest()) return;
         // A full queue drops its newest change together with this one, which
         // undoes it: the latest state is still right.
         if (count == kCapacity) {
             --count;
             return;
         }
-        changes[(first + count) % kCapacity] = down;
+        changes[(first + count) % kCapacity] = change;
         ++count;
     }
 
-    bool take() {
-        if (count > 0) {
-            state = changes[first];
-            first = (first + 1) % kCapacity;
-            --count;
-        }
-        return state;
+    // The change handed to the game now, or null when the state stays.
+    const Change* take() {
+        if (count == 0) return nullptr;
+        const Change* taken = &changes[first];
+        state = taken->down;
+        first = (first + 1) % kCapacity;
+        --count;
+        return taken;
     }
 };
 
 ButtonQueue leftButton;
 ButtonQueue rightButton;
+unsigned changesQueued = 0;
+Point pointer = {0, 0};  // the latest position, in window points
+bool delivering = false;  // the last mouseButtons() handed out a change...
+Point deliveredAt = {0, 0};  // ...that happened here
+
+// The later of two changes handed out in the same frame.
+const Change* later(const Change* a, const Change* b) {
+    if (a == nullptr) return b;
+    if (b == nullptr) return a;
+    return a->order > b->order ? a : b;
+}
+
+// A window position in game pixels: the game pixel shown under the middle
+// of the window pixel, also in the bars around the picture.
+Point toGame(Point at) {
+    const SDL_Rect& picture = screen.picture;
+    if (picture.w <= 0 || picture.h <= 0) return at;
+    double x = ((at.x + 0.5) * screen.pixelsPerPoint - picture.x) * screen.width / picture.w;
+    double y = ((at.y + 0.5) * screen.pixelsPerPoint - picture.y) * screen.height / picture.h;
+    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
 
 }  // namespace
 
 void queueMouseButton(const SDL_MouseButtonEvent& event) {
-    bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    if (event.button == SDL_BUTTON_LEFT) leftButton.push(down);
-    if (event.button == SDL_BUTTON_RIGHT) rightButton.push(down);
+    pointer = {event.x, event.y};
+    Change change = {event.type == SDL_MOUSEBUTTONDOWN, pointer, changesQueued++};
+    if (event.button == SDL_BUTTON_LEFT) leftButton.push(change);
+    if (event.button == SDL_BUTTON_RIGHT) rightButton.push(change);
+}
+
+void trackMouseMotion(const SDL_MouseMotionEvent& event) {
+    pointer = {event.x, event.y};
 }
 
 void clearMouseQueues() {
     leftButton = ButtonQueue();
     rightButton = ButtonQueue();
+    changesQueued = 0;
+    pointer = {0, 0};
+    delivering = false;
 }
 
 }  // namespace kit::sdl
@@ -61,21 +108,19 @@ void clearMouseQueues() {
 namespace kit {
 
 int mouseButtons() {
+    const sdl::Change* left = sdl::leftButton.take();
+    const sdl::Change* right = sdl::rightButton.take();
+    const sdl::Change* shown = sdl::later(left, right);
+    sdl::delivering = shown != nullptr;
+    if (shown != nullptr) sdl::deliveredAt = shown->at;
     int bits = 0;
-    if (sdl::leftButton.take()) bits |= kMouseLeft;
-    if (sdl::rightButton.take()) bits |= kMouseRight;
+    if (sdl::leftButton.state) bits |= kMouseLeft;
+    if (sdl::rightButton.state) bits |= kMouseRight;
     return bits;
 }
 
 Point mousePosition() {
-    int windowX = 0;
-    int windowY = 0;
-    SDL_GetMouseState(&windowX, &windowY);
-    if (sdl::screen.renderer == nullptr) return {windowX, windowY};
-    float x = 0.0f;
-    float y = 0.0f;
-    SDL_RenderWindowToLogical(sdl::screen.renderer, windowX, windowY, &x, &y);
-    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+    return sdl::toGame(sdl::delivering ? sdl::deliveredAt : sdl::pointer);
 }
 
 }  // namespace kit

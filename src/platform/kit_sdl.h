@@ -11,13 +11,17 @@ namespace kit::sdl {
 
 // The window and what draws into it. The game draws into `canvas`, an
 // offscreen picture of the game's size, so that the picture is kept across
-// presents whatever the renderer does with its back buffer.
+// presents whatever the renderer does with its back buffer. present() scales
+// it into the window, which may be any size.
 struct Screen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* canvas = nullptr;
     int width = 800;
     int height = 600;
+    SDL_Rect picture = {0, 0, 800, 600};  // where the canvas was last shown, in window pixels
+    bool fillsWindow = true;              // no black bars around the picture
+    double pixelsPerPoint = 1.0;          // window pixels per unit of mouse position
     bool blending = false;
     Uint8 weight = 255;  // alpha of everything drawn while blending is on
     SDL_Color transparent = {255, 0, 255, 255};
@@ -33,8 +37,9 @@ void closeConverter();
 // Alpha modulation and blend mode for a texture drawn now.
 void prepareTexture(SDL_Texture* texture, bool useAlpha);
 
-// Called by the event pump for every mouse button event.
+// Called by the event pump for every mouse event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);
+void trackMouseMotion(const SDL_MouseMotionEvent& event);
 void clearMouseQueues();
 // Set-up and shutdown of the sound device and the font lookup.
 void openAudio();
@@ -45,6 +50,8 @@ void closeFontLookup();
 
 // The colour of one pixel of the game picture as 0xRRGGBB.
 std::uint32_t readPixel(int x, int y);
+// The colour of one pixel of the window as last presented, in window pixels.
+std::uint32_t readWindowPixel(int x, int y);
 const char* rendererName();
 // Text pictures made so far (cache misses).
 int textRenders();

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +46,42 @@ bool isSoftwareGl() {
            std::strstr(text, "swrast") != nullptr;
 }
 
+// How many times the picture's size the window opens at. Where SDL scales
+// windows itself (Wayland, macOS) the window's pixels already outnumber its
+// points and nothing more is needed; X11 reports no scale, so there the
+// desktop's GDK_SCALE counts, as far as the window still fits on the desktop.
+int desktopScale(SDL_Window* window) {
+    int points = 0;
+    int pixels = 0;
+    int ignored = 0;
+    SDL_GetWindowSize(window, &points, &ignored);
+    SDL_GetWindowSizeInPixels(window, &pixels, &ignored);
+    if (pixels > points) return 1;
+    const char* setting = std::getenv("GDK_SCALE");
+    if (setting == nullptr) return 1;
+    char* end = nullptr;
+    long asked = std::strtol(setting, &end, 10);
+    if (end == setting || *end != '\0' || asked < 2) return 1;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return 1;
+    long fits = std::min(desktop.w / screen.width, desktop.h / screen.height);
+    return static_cast<int>(std::max(1L, std::min(asked, fits)));
+}
+
 SDL_Window* openWindow() {
-    return SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            screen.width, screen.height, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(
+        caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width,
+        screen.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return nullptr;
+    int scale = desktopScale(window);
+    if (scale > 1) {
+        SDL_SetWindowSize(window, screen.width * scale, screen.height * scale);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    // Below half size the texts no longer read.
+    SDL_SetWindowMinimumSize(window, screen.width / 2, screen.height / 2);
+    SDL_ShowWindow(window);
+    return window;
 }
 
 // Hardware GL needs a device node; without one, GL could only be Mesa's
@@ -94,8 +128,40 @@ bool openRenderer() {
     return screen.renderer != nullptr;
 }
 
+// Fits the picture into the window's pixels keeping its shape, centred
+// between black bars; called while the window is the renderer's target. At a
+// whole multiple of its size every game pixel becomes an even square of
+// window pixels (nearest neighbour: sharp). At any other size nearest
+// neighbour would make some game pixels a window pixel wider than others,
+// and lines and letters would change thickness as they move; linear
+// filtering keeps them even at the price of a slight softness.
+void placePicture() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+    int pointsWidth = 0;
+    int pointsHeight = 0;
+    SDL_GetWindowSize(screen.window, &pointsWidth, &pointsHeight);
+    screen.pixelsPerPoint =
+        pointsWidth > 0 ? static_cast<double>(outputWidth) / pointsWidth : 1.0;
+    SDL_Rect picture;
+    if (outputWidth * screen.height <= outputHeight * screen.width) {
+        picture.w = outputWidth;
+        picture.h = outputWidth * screen.height / screen.width;
+    } else {
+        picture.h = outputHeight;
+        picture.w = outputHeight * screen.width / screen.height;
+    }
+    picture.x = (outputWidth - picture.w) / 2;
+    picture.y = (outputHeight - picture.h) / 2;
+    screen.fillsWindow = picture.w == outputWidth && picture.h == outputHeight;
+    if (SDL_RectEquals(&picture, &screen.picture)) return;
+    screen.picture = picture;
+    bool whole = picture.w % screen.width == 0;
+    SDL_SetTextureScaleMode(screen.canvas, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 bool openCanvas() {
-    SDL_RenderSetLogicalSize(screen.renderer, screen.width, screen.height);
     Uint32 format = SDL_GetWindowPixelFormat(screen.window);
     screen.canvas = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET,
                                       screen.width, screen.height);
@@ -105,6 +171,8 @@ bool openCanvas() {
     }
     if (screen.canvas == nullptr) return false;
     SDL_SetTextureBlendMode(screen.canvas, SDL_BLENDMODE_NONE);
+    screen.picture = {};
+    placePicture();
     SDL_SetRenderTarget(screen.renderer, screen.canvas);
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
@@ -137,6 +205,9 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost = false;
+        break;
+    case SDL_MOUSEMOTION:
+        trackMouseMotion(event.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -186,6 +257,13 @@ std::uint32_t readPixel(int x, int y) {
     Uint32 pixel = 0;
     SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     return pixel & 0xFFFFFFu;
+}
+
+std::uint32_t readWindowPixel(int x, int y) {
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+    std::uint32_t pixel = readPixel(x, y);
+    SDL_SetRenderTarget(screen.renderer, screen.canvas);
+    return pixel;
 }
 
 const char* rendererName() {
@@ -286,7 +364,13 @@ void setTransparentColor(int r, int g, int b) {
 void present() {
     if (screen.renderer == nullptr) return;
     SDL_SetRenderTarget(screen.renderer, nullptr);
-    SDL_RenderCopy(screen.renderer, screen.canvas, nullptr, nullptr);
+    sdl::placePicture();
+    // A picture filling the window covers last frame's; bars need painting.
+    if (!screen.fillsWindow) {
+        SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(screen.renderer);
+    }
+    SDL_RenderCopy(screen.renderer, screen.canvas, nullptr, &screen.picture);
     SDL_RenderPresent(screen.renderer);
     SDL_SetRenderTarget(screen.renderer, screen.canvas);
 }

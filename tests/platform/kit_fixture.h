@@ -40,6 +40,17 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // The window as the player resized it between two frames, shown once at
+    // its new size. (SDL's software renderer, resized while drawing is still
+    // queued, runs that drawing into the window instead of the canvas; the
+    // game pumps events only after a present, when nothing is queued.)
+    static void resizeWindow(int width, int height) {
+        kit::present();
+        SDL_SetWindowSize(kit::sdl::screen.window, width, height);
+        kit::pumpEvents();
+        kit::present();
+    }
+
     std::string file(const std::string& name) const { return (folder / name).string(); }
 
     // A PNG whose pixels are given row by row as 0xAARRGGBB.

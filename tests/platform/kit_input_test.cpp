@@ -1,17 +1,34 @@
-// Mouse buttons queued in order, one change per call; the mouse position.
+// Mouse buttons queued in order, one change per call; the mouse position in
+// game pixels, in any window size, and where a click happened.
 #include "kit_fixture.h"
 
 namespace {
 
-void pushButton(Uint8 button, bool down) {
+// A press or release at a place in the window, in window points.
+void pushButton(Uint8 button, bool down, int x = 10, int y = 10) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.windowID = SDL_GetWindowID(kit::sdl::screen.window);
-    event.button.x = 10;
-    event.button.y = 10;
+    event.button.x = x;
+    event.button.y = y;
     SDL_PushEvent(&event);
+}
+
+void pushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+void expectMouseAt(int x, int y) {
+    kit::Point mouse = kit::mousePosition();
+    EXPECT_EQ(mouse.x, x);
+    EXPECT_EQ(mouse.y, y);
 }
 
 }  // namespace
@@ -75,4 +92,96 @@ TEST_F(KitTest, TheMousePositionIsInGamePixels) {
     kit::Point mouse = kit::mousePosition();
     EXPECT_EQ(mouse.x, 123);
     EXPECT_EQ(mouse.y, 456);
+}
+
+// Window points to game pixels: the game pixel shown under the pointer, and
+// beyond the picture's edges in the bars or outside the window.
+TEST_F(KitTest, TheMouseIsInGamePixelsWhateverTheWindowSize) {
+    struct Case {
+        int windowWidth;
+        int windowHeight;
+        kit::Point at;
+        kit::Point game;
+    };
+    const Case cases[] = {
+        {800, 600, {0, 0}, {0, 0}},
+        {800, 600, {799, 599}, {799, 599}},
+        {800, 600, {-5, 700}, {-5, 700}},
+        {1600, 1200, {0, 0}, {0, 0}},
+        {1600, 1200, {1, 1}, {0, 0}},
+        {1600, 1200, {801, 881}, {400, 440}},
+        {1600, 1200, {1599, 1199}, {799, 599}},
+        {1400, 600, {0, 300}, {-300, 300}},
+        {1400, 600, {299, 0}, {-1, 0}},
+        {1400, 600, {300, 0}, {0, 0}},
+        {1400, 600, {1099, 599}, {799, 599}},
+        {1400, 600, {1100, 10}, {800, 10}},
+        {1400, 600, {1399, 10}, {1099, 10}},
+        {800, 900, {400, 149}, {400, -1}},
+        {800, 900, {400, 150}, {400, 0}},
+        {800, 900, {400, 750}, {400, 600}},
+        {1000, 750, {500, 550}, {400, 440}},
+        {1000, 750, {999, 749}, {799, 599}},
+    };
+    for (const Case& c : cases) {
+        resizeWindow(c.windowWidth, c.windowHeight);
+        pushMotion(c.at.x, c.at.y);
+        kit::pumpEvents();
+        kit::Point mouse = kit::mousePosition();
+        EXPECT_EQ(mouse.x, c.game.x) << c.windowWidth << " x " << c.windowHeight << " at "
+                                     << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(mouse.y, c.game.y) << c.windowWidth << " x " << c.windowHeight << " at "
+                                     << c.at.x << ", " << c.at.y;
+    }
+}
+
+// A slow frame: the player clicks "終了" (game 400, 440) in a window twice the
+// picture's size and is already away at game (50, 50) when the game looks.
+TEST_F(KitTest, AQuickClickLandsWhereItHappenedNotWhereThePointerWent) {
+    resizeWindow(1600, 1200);
+    pushMotion(801, 881);
+    pushButton(SDL_BUTTON_LEFT, true, 801, 881);
+    pushButton(SDL_BUTTON_LEFT, false, 801, 881);
+    pushMotion(100, 100);
+    kit::pumpEvents();
+
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft);
+    expectMouseAt(400, 440);
+    expectMouseAt(400, 440);
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    expectMouseAt(400, 440);
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    expectMouseAt(50, 50);
+}
+
+TEST_F(KitTest, BetweenAPressAndItsReleaseTheMouseIsLive) {
+    pushButton(SDL_BUTTON_LEFT, true, 100, 200);
+    pushMotion(150, 250);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft);
+    expectMouseAt(100, 200);
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft);
+    expectMouseAt(150, 250);
+
+    pushMotion(300, 310);
+    kit::pumpEvents();
+    expectMouseAt(300, 310);
+    pushButton(SDL_BUTTON_LEFT, false, 320, 330);
+    pushMotion(500, 500);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    expectMouseAt(320, 330);
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    expectMouseAt(500, 500);
+}
+
+TEST_F(KitTest, WhenBothButtonsChangeInOneFrameTheLaterChangeGivesThePlace) {
+    pushButton(SDL_BUTTON_LEFT, true, 100, 100);
+    pushButton(SDL_BUTTON_RIGHT, true, 200, 200);
+    pushButton(SDL_BUTTON_LEFT, false, 300, 300);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft | kit::kMouseRight);
+    expectMouseAt(200, 200);
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseRight);
+    expectMouseAt(300, 300);
 }
