@@ -126,6 +126,33 @@ SDL_Texture* textureFor(const Image& image, bool transparent) {
     return texture;
 }
 
+// A translucent box is drawn as a screen-sized picture of its colour, without
+// an alpha channel, weighed by the blending weight: SDL's software renderer
+// blends such a copy several times faster than it fills a translucent box
+// (at weight 128, the veil of the pause and result screens, fastest of all).
+SDL_Texture* tintPicture = nullptr;
+SDL_Renderer* tintRenderer = nullptr;  // a renderer closed since took the picture with it
+Color tintColor = 0;
+
+void releaseTint() {
+    if (tintPicture != nullptr && tintRenderer == screen.renderer) SDL_DestroyTexture(tintPicture);
+    tintPicture = nullptr;
+}
+
+SDL_Texture* tintOf(Color color) {
+    if (tintPicture != nullptr && tintColor == color && tintRenderer == screen.renderer) return tintPicture;
+    releaseTint();
+    SDL_Surface* tint = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGB888);
+    if (tint == nullptr) return nullptr;
+    SDL_FillRect(tint, nullptr, SDL_MapRGB(tint->format, static_cast<Uint8>(color >> 16),
+                                           static_cast<Uint8>(color >> 8), static_cast<Uint8>(color)));
+    tintPicture = SDL_CreateTextureFromSurface(screen.renderer, tint);
+    SDL_FreeSurface(tint);
+    tintRenderer = screen.renderer;
+    tintColor = color;
+    return tintPicture;
+}
+
 }  // namespace
 
 void prepareTexture(SDL_Texture* texture, bool useAlpha) {
@@ -154,8 +181,15 @@ void fillBox(int left, int top, int right, int bottom, Color color) {
     top = clampY(top);
     bottom = clampY(bottom);
     if (right <= left || bottom <= top) return;
-    sdl::setDrawColor(color);
     SDL_Rect box = {left, top, right - left, bottom - top};
+    SDL_Rect part = {0, 0, box.w, box.h};
+    SDL_Texture* tint = screen.blending && box.w <= screen.width && box.h <= screen.height ? sdl::tintOf(color) : nullptr;
+    if (tint != nullptr) {
+        sdl::prepareTexture(tint, true);
+        SDL_RenderCopy(screen.renderer, tint, &part, &box);
+        return;
+    }
+    sdl::setDrawColor(color);
     SDL_RenderFillRect(screen.renderer, &box);
 }
 
@@ -261,6 +295,7 @@ void releaseAllImages() {
     }
     sdl::pictures.clear();
     sdl::images.clear();
+    sdl::releaseTint();
 }
 
 }  // namespace kit
