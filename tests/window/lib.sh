@@ -22,12 +22,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An 800 x 600 screen, so that screen pixels are game pixels.
+# An 800 x 600 screen, so that screen pixels are game pixels; or a screen of
+# the size given as WIDTHxHEIGHT.
 start_display() {
-  local number
+  local number size=${1:-800x600}
   for number in $(seq $((100 + $$ % 400)) 600); do
     [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 800x600x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$number"
     for _ in $(seq 50); do
@@ -91,8 +92,7 @@ wait_for_pixel() {
   fail "pixel ($x, $y) never became $colour (last: $(pixel "$shot" "$x" "$y"))"
 }
 
-# The game takes queued button changes in later frames, but reads the pointer
-# where it is then: wait for a click's effect before moving the pointer away.
+# A player's click: the pointer arrives, then the button goes down and up.
 click_at() {
   xdotool mousemove "$1" "$2"
   sleep 0.1
