@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/kit.h"
@@ -86,9 +88,19 @@ bool isOpaque(SDL_Surface* rgba) {
     return opaque;
 }
 
+// In the channel order of the picture drawn into, SDL's software renderer
+// blends with its fast blitter; in any other order, with a generic one.
+SDL_Texture* makeTexture(SDL_Surface* rgba) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, argb);
+    SDL_FreeSurface(argb);
+    return texture;
+}
+
 // The picture's index, or -1.
 int addPicture(SDL_Surface* rgba) {
-    SDL_Texture* plain = SDL_CreateTextureFromSurface(screen.renderer, rgba);
+    SDL_Texture* plain = makeTexture(rgba);
     if (plain == nullptr) return -1;
     // A blended copy costs several times a plain one in the software renderer,
     // and the field behind everything is a whole screen of opaque pixels.
@@ -96,7 +108,7 @@ int addPicture(SDL_Surface* rgba) {
     SDL_Texture* keyed = nullptr;
     if (keyOut(rgba)) {
         opaque = false;
-        keyed = SDL_CreateTextureFromSurface(screen.renderer, rgba);
+        keyed = makeTexture(rgba);
         if (keyed == nullptr) {
             SDL_DestroyTexture(plain);
             return -1;
@@ -131,16 +143,15 @@ SDL_Texture* textureFor(const Image& image, bool transparent) {
 // blends such a copy several times faster than it fills a translucent box
 // (at weight 128, the veil of the pause and result screens, fastest of all).
 SDL_Texture* tintPicture = nullptr;
-SDL_Renderer* tintRenderer = nullptr;  // a renderer closed since took the picture with it
 Color tintColor = 0;
 
 void releaseTint() {
-    if (tintPicture != nullptr && tintRenderer == screen.renderer) SDL_DestroyTexture(tintPicture);
+    if (tintPicture != nullptr) SDL_DestroyTexture(tintPicture);
     tintPicture = nullptr;
 }
 
 SDL_Texture* tintOf(Color color) {
-    if (tintPicture != nullptr && tintColor == color && tintRenderer == screen.renderer) return tintPicture;
+    if (tintPicture != nullptr && tintColor == color) return tintPicture;
     releaseTint();
     SDL_Surface* tint = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGB888);
     if (tint == nullptr) return nullptr;
@@ -148,12 +159,94 @@ SDL_Texture* tintOf(Color color) {
                                            static_cast<Uint8>(color >> 8), static_cast<Uint8>(color)));
     tintPicture = SDL_CreateTextureFromSurface(screen.renderer, tint);
     SDL_FreeSurface(tint);
-    tintRenderer = screen.renderer;
     tintColor = color;
     return tintPicture;
 }
 
+// SDL's software renderer turns a picture by building a turned copy pixel by
+// pixel on every draw. The game turns the same few pictures to the same
+// angles frame after frame (arrows, the arm, the ring, stricken birds), so with
+// that renderer each turned copy is made once and kept, up to a budget.
+struct TurnedPicture {
+    SDL_Texture* texture;
+    int side;  // square, with the turning point at its centre
+    unsigned lastUse;
+};
+
+using TurnKey = std::tuple<int, bool, int, int, double, double>;  // image, transparent, point, scale, radians
+std::map<TurnKey, TurnedPicture> turnedPictures;
+std::size_t turnedBytes = 0;
+unsigned turnDraws = 0;
+constexpr std::size_t kTurnedBudgetBytes = 6 << 20;
+
+bool turnsInSoftware() {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(screen.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void forgetOldestTurn() {
+    auto oldest = std::min_element(turnedPictures.begin(), turnedPictures.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUse < b.second.lastUse;
+    });
+    SDL_DestroyTexture(oldest->second.texture);
+    turnedBytes -= static_cast<std::size_t>(oldest->second.side) * static_cast<std::size_t>(oldest->second.side) * 4;
+    turnedPictures.erase(oldest);
+}
+
+// The far corner from the turning point bounds the turned picture.
+int turnedSide(const SDL_Rect& cell, int imageX, int imageY, double scale) {
+    double reach = 0.0;
+    for (int cornerX : {0, cell.w}) {
+        for (int cornerY : {0, cell.h}) reach = std::max(reach, std::hypot(cornerX - imageX, cornerY - imageY));
+    }
+    return 2 * static_cast<int>(std::ceil(reach * scale)) + 2;
+}
+
+const TurnedPicture* turnedPicture(const Image& image, int handle, bool transparent, int imageX, int imageY,
+                                   double scale, double radians) {
+    TurnKey key{handle, transparent, imageX, imageY, scale, radians};
+    auto found = turnedPictures.find(key);
+    if (found != turnedPictures.end()) {
+        found->second.lastUse = ++turnDraws;
+        return &found->second;
+    }
+    int side = turnedSide(image.cell, imageX, imageY, scale);
+    SDL_Texture* texture =
+        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (texture == nullptr) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(screen.renderer);
+    SDL_SetRenderTarget(screen.renderer, texture);
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(screen.renderer);
+    SDL_Texture* source = textureFor(image, transparent);
+    // Copied, not blended, so that the turned copy keeps the picture's own alpha.
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(source, 255);
+    auto s = static_cast<float>(scale);
+    float centre = static_cast<float>(side) / 2.0f;
+    SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
+    SDL_FRect placed = {centre - pivot.x, centre - pivot.y, static_cast<float>(image.cell.w) * s,
+                        static_cast<float>(image.cell.h) * s};
+    SDL_RenderCopyExF(screen.renderer, source, &image.cell, &placed, radians * kDegreesPerRadian, &pivot,
+                      SDL_FLIP_NONE);
+    SDL_SetRenderTarget(screen.renderer, target);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+
+    turnedBytes += static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
+    while (turnedBytes > kTurnedBudgetBytes && !turnedPictures.empty()) forgetOldestTurn();
+    auto added = turnedPictures.emplace(key, TurnedPicture{texture, side, ++turnDraws});
+    return &added.first->second;
+}
+
 }  // namespace
+
+void releaseDrawingCaches() {
+    releaseTint();
+    for (auto& turned : turnedPictures) SDL_DestroyTexture(turned.second.texture);
+    turnedPictures.clear();
+    turnedBytes = 0;
+}
 
 void prepareTexture(SDL_Texture* texture, bool useAlpha) {
     SDL_SetTextureBlendMode(texture, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -243,6 +336,16 @@ void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, do
                           int image, bool transparent) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr || screen.renderer == nullptr) return;
+    if (sdl::turnsInSoftware()) {
+        const sdl::TurnedPicture* turned =
+            sdl::turnedPicture(*entry, image, transparent, imageX, imageY, scale, radians);
+        if (turned != nullptr) {
+            sdl::prepareTexture(turned->texture, true);
+            SDL_Rect target = {x - turned->side / 2, y - turned->side / 2, turned->side, turned->side};
+            SDL_RenderCopy(screen.renderer, turned->texture, nullptr, &target);
+            return;
+        }
+    }
     auto s = static_cast<float>(scale);
     SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
     SDL_FRect target = {static_cast<float>(x) - pivot.x, static_cast<float>(y) - pivot.y,
@@ -295,7 +398,7 @@ void releaseAllImages() {
     }
     sdl::pictures.clear();
     sdl::images.clear();
-    sdl::releaseTint();
+    sdl::releaseDrawingCaches();
 }
 
 }  // namespace kit

@@ -36,6 +36,9 @@ void closeConverter();
 
 // Alpha modulation and blend mode for a texture drawn now.
 void prepareTexture(SDL_Texture* texture, bool useAlpha);
+// Frees the pictures that drawing keeps for reuse (turned copies, the tint of
+// translucent boxes); before the renderer goes, and with the images.
+void releaseDrawingCaches();
 
 // Called by the event pump for every mouse event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);

@@ -14,7 +14,8 @@ namespace kit::sdl {
 namespace {
 
 constexpr int kFrequency = 44100;
-constexpr int kOutputChannels = 2;
+// Every sound of the game is mono; a mono mix holds them in half the memory.
+constexpr int kOutputChannels = 1;
 constexpr int kMixBufferFrames = 1024;
 constexpr int kChannelsAtStart = 13 * 3 + 9;  // the game's 13 sounds, three buffers each
 

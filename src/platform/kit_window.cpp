@@ -188,6 +188,7 @@ void applyIcon() {
 }
 
 void closeWindow() {
+    releaseDrawingCaches();
     if (screen.canvas != nullptr) SDL_DestroyTexture(screen.canvas);
     if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
     if (screen.window != nullptr) SDL_DestroyWindow(screen.window);

@@ -82,6 +82,26 @@ TEST_F(KitTest, APositiveAngleTurnsClockwiseOnScreen) {
     EXPECT_EQ(kit::sdl::readPixel(200, 230), kWhite);
 }
 
+TEST_F(KitTest, ATurnedPictureIsKeptForItsImageAndNoLonger) {
+    std::string red = writePngFilled("red.png", 40, 3, 0xFFFF0000);
+    int bar = kit::loadImage(red.c_str());
+    ASSERT_GE(bar, 0);
+    clearWhite();
+    kit::drawImageTurnedAbout(200, 200, 0, 1, 1.0, kQuarterTurn, bar, true);
+    kit::drawImageTurnedAbout(300, 200, 0, 1, 1.0, kQuarterTurn, bar, true);
+    EXPECT_EQ(kit::sdl::readPixel(200, 230), kRed);
+    EXPECT_EQ(kit::sdl::readPixel(300, 230), kRed) << "the second draw of the same turn";
+
+    // New images may take the old handles: they must not show the old turns.
+    kit::releaseAllImages();
+    int translucent = kit::loadImage(writePngFilled("translucent.png", 40, 3, 0x80000000).c_str());
+    ASSERT_EQ(translucent, bar);
+    clearWhite();
+    kit::drawImageTurnedAbout(200, 200, 0, 1, 1.0, kQuarterTurn, translucent, true);
+    EXPECT_NEAR(channel(kit::sdl::readPixel(200, 230), 16), 127, 2) << "turned, it keeps its own alpha";
+    EXPECT_NEAR(channel(kit::sdl::readPixel(200, 230), 8), 127, 2);
+}
+
 TEST_F(KitTest, TheGivenImagePointLandsOnTheScreenPoint) {
     // Red 20 x 10 with a green 2 x 2 block whose centre is the image point (15, 3).
     std::vector<std::uint32_t> pixels(200, 0xFFFF0000);

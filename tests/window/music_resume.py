@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Follows the game music through a pause in audio captured by SDL's disk
-driver (raw signed 16-bit little-endian stereo at 44100 Hz, as the game opens
+driver (raw signed 16-bit little-endian mono at 44100 Hz, as the game opens
 its audio). The music is mixed at full volume, so stretches of the capture
-equal stretches of the music file up to the rounding of the conversion to
-stereo, a unit or two per sample.
+equal stretches of the music file up to the rounding of the mix, a unit or
+two per sample.
 
 Checks that the music plays from its beginning, stops and stays silent for the
 pause, and goes on from where it stopped. Usage:
@@ -26,15 +26,15 @@ def seconds(samples):
     return samples / RATE
 
 
-def left_channel(path):
+def captured(path):
     data = open(path, "rb").read()
-    if len(data) < 4 * RATE:
+    if len(data) < 2 * RATE:
         fail(f"the captured audio holds {len(data)} bytes, less than a second")
     samples = array.array("h")
-    samples.frombytes(data[: len(data) // 4 * 4])
+    samples.frombytes(data[: len(data) // 2 * 2])
     if sys.byteorder == "big":
         samples.byteswap()
-    return samples[0::2]
+    return samples
 
 
 def music(path):
@@ -75,7 +75,7 @@ def matching_run(heard, expected):
 
 
 def main():
-    capture = left_channel(sys.argv[1])
+    capture = captured(sys.argv[1])
     game = music(sys.argv[2])
     min_pause = float(sys.argv[3])
 
