@@ -88,27 +88,29 @@ bool isOpaque(SDL_Surface* rgba) {
     return opaque;
 }
 
-// In the channel order of the picture drawn into, SDL's software renderer
-// blends with its fast blitter; in any other order, with a generic one.
-SDL_Texture* makeTexture(SDL_Surface* rgba) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, argb);
-    SDL_FreeSurface(argb);
+// In the pixel format of the picture drawn into, SDL's software renderer
+// copies an opaque picture row by row and blends with its fast blitter; in
+// any other order it goes pixel by pixel through a generic one.
+SDL_Texture* makeTexture(SDL_Surface* rgba, bool opaque) {
+    SDL_Surface* converted =
+        SDL_ConvertSurfaceFormat(rgba, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, converted);
+    SDL_FreeSurface(converted);
     return texture;
 }
 
 // The picture's index, or -1.
 int addPicture(SDL_Surface* rgba) {
-    SDL_Texture* plain = makeTexture(rgba);
-    if (plain == nullptr) return -1;
     // A blended copy costs several times a plain one in the software renderer,
     // and the field behind everything is a whole screen of opaque pixels.
     bool opaque = isOpaque(rgba);
+    SDL_Texture* plain = makeTexture(rgba, opaque);
+    if (plain == nullptr) return -1;
     SDL_Texture* keyed = nullptr;
     if (keyOut(rgba)) {
         opaque = false;
-        keyed = makeTexture(rgba);
+        keyed = makeTexture(rgba, false);
         if (keyed == nullptr) {
             SDL_DestroyTexture(plain);
             return -1;
@@ -169,7 +171,7 @@ SDL_Texture* tintOf(Color color) {
 // that renderer each turned copy is made once and kept, up to a budget.
 struct TurnedPicture {
     SDL_Texture* texture;
-    int side;  // square, with the turning point at its centre
+    SDL_Rect box;  // the turned picture about its turning point, which lies at (0, 0)
     unsigned lastUse;
 };
 
@@ -177,7 +179,11 @@ using TurnKey = std::tuple<int, bool, int, int, double, double>;  // image, tran
 std::map<TurnKey, TurnedPicture> turnedPictures;
 std::size_t turnedBytes = 0;
 unsigned turnDraws = 0;
-constexpr std::size_t kTurnedBudgetBytes = 6 << 20;
+constexpr std::size_t kTurnedBudgetBytes = 4 << 20;
+
+std::size_t bytesOf(const SDL_Rect& box) {
+    return static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4;
+}
 
 bool turnsInSoftware() {
     SDL_RendererInfo info;
@@ -189,17 +195,32 @@ void forgetOldestTurn() {
         return a.second.lastUse < b.second.lastUse;
     });
     SDL_DestroyTexture(oldest->second.texture);
-    turnedBytes -= static_cast<std::size_t>(oldest->second.side) * static_cast<std::size_t>(oldest->second.side) * 4;
+    turnedBytes -= bytesOf(oldest->second.box);
     turnedPictures.erase(oldest);
 }
 
-// The far corner from the turning point bounds the turned picture.
-int turnedSide(const SDL_Rect& cell, int imageX, int imageY, double scale) {
-    double reach = 0.0;
+// The box of the corners turned clockwise about the turning point, with a
+// pixel to spare for SDL's rounding.
+SDL_Rect turnedBox(const SDL_Rect& cell, int imageX, int imageY, double scale, double radians) {
+    double cosine = std::cos(radians);
+    double sine = std::sin(radians);
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     for (int cornerX : {0, cell.w}) {
-        for (int cornerY : {0, cell.h}) reach = std::max(reach, std::hypot(cornerX - imageX, cornerY - imageY));
+        for (int cornerY : {0, cell.h}) {
+            double dx = (cornerX - imageX) * scale;
+            double dy = (cornerY - imageY) * scale;
+            double x = dx * cosine - dy * sine;
+            double y = dx * sine + dy * cosine;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
-    return 2 * static_cast<int>(std::ceil(reach * scale)) + 2;
+    int boxLeft = static_cast<int>(std::floor(left)) - 1;
+    int boxTop = static_cast<int>(std::floor(top)) - 1;
+    return {boxLeft, boxTop, static_cast<int>(std::ceil(right)) + 1 - boxLeft,
+            static_cast<int>(std::ceil(bottom)) + 1 - boxTop};
 }
 
 const TurnedPicture* turnedPicture(const Image& image, int handle, bool transparent, int imageX, int imageY,
@@ -210,9 +231,9 @@ const TurnedPicture* turnedPicture(const Image& image, int handle, bool transpar
         found->second.lastUse = ++turnDraws;
         return &found->second;
     }
-    int side = turnedSide(image.cell, imageX, imageY, scale);
+    SDL_Rect box = turnedBox(image.cell, imageX, imageY, scale, radians);
     SDL_Texture* texture =
-        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
     if (texture == nullptr) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(screen.renderer);
     SDL_SetRenderTarget(screen.renderer, texture);
@@ -224,18 +245,17 @@ const TurnedPicture* turnedPicture(const Image& image, int handle, bool transpar
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(source, 255);
     auto s = static_cast<float>(scale);
-    float centre = static_cast<float>(side) / 2.0f;
     SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
-    SDL_FRect placed = {centre - pivot.x, centre - pivot.y, static_cast<float>(image.cell.w) * s,
-                        static_cast<float>(image.cell.h) * s};
+    SDL_FRect placed = {static_cast<float>(-box.x) - pivot.x, static_cast<float>(-box.y) - pivot.y,
+                        static_cast<float>(image.cell.w) * s, static_cast<float>(image.cell.h) * s};
     SDL_RenderCopyExF(screen.renderer, source, &image.cell, &placed, radians * kDegreesPerRadian, &pivot,
                       SDL_FLIP_NONE);
     SDL_SetRenderTarget(screen.renderer, target);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 
-    turnedBytes += static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
+    turnedBytes += bytesOf(box);
     while (turnedBytes > kTurnedBudgetBytes && !turnedPictures.empty()) forgetOldestTurn();
-    auto added = turnedPictures.emplace(key, TurnedPicture{texture, side, ++turnDraws});
+    auto added = turnedPictures.emplace(key, TurnedPicture{texture, box, ++turnDraws});
     return &added.first->second;
 }
 
@@ -341,7 +361,7 @@ void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, do
             sdl::turnedPicture(*entry, image, transparent, imageX, imageY, scale, radians);
         if (turned != nullptr) {
             sdl::prepareTexture(turned->texture, true);
-            SDL_Rect target = {x - turned->side / 2, y - turned->side / 2, turned->side, turned->side};
+            SDL_Rect target = {x + turned->box.x, y + turned->box.y, turned->box.w, turned->box.h};
             SDL_RenderCopy(screen.renderer, turned->texture, nullptr, &target);
             return;
         }
