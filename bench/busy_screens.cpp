@@ -57,7 +57,7 @@ public:
     BusyGame(Busy chosen, int mode) : busy(chosen), state(new PlayState{}) {
         initPlayState(*state, mode);
         state->readying = false;
-        if (mode == kBlockMode) {
+        if (mode == BlockMode) {
             state->spawner.difficulty = 140;
             sub = new PlayingBlock(state);
         } else {
@@ -87,7 +87,7 @@ private:
         state->cleared = false;
         state->ring.passCount %= 25;
         keepArrowsFlying(*state);
-        if (state->mode == kBlockMode) keepSkyFull(*state);
+        if (state->mode == BlockMode) keepSkyFull(*state);
     }
 
     void switchTo(ScenePlay* screen) {
@@ -102,7 +102,7 @@ private:
 };
 
 Scene* makeBusyGame() {
-    return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? kBlockMode : kRingMode);
+    return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? BlockMode : RingMode);
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/scene.h"
+#include "app/screen.h"
 #include "platform/kit.h"
 
 FramePacer framePacer;
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kFramesPerSecond = 60;
 constexpr int kPacingWindowMs = 1000;
 

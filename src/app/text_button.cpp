@@ -4,11 +4,10 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/screen.h"
 #include "platform/kit.h"
 
 namespace {
-
-constexpr int kScreenCentreX = 400;
 
 int labelWidth(const char* label, int bytes) { return kit::textWidth(label, bytes, assets->fontButton); }
 

@@ -13,7 +13,7 @@
 GameOver::GameOver(PlayState* state)
     : ScenePlay(state), retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
       titleButton(TextButton::placedAt(430, 400, "タイトル", 8)), rankTitle{} {
-    assert((playState->mode == kRingMode || playState->mode == kBlockMode) && "the mode picks one of the two best scores");
+    assert((playState->mode == RingMode || playState->mode == BlockMode) && "the mode picks one of the two best scores");
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
@@ -48,10 +48,7 @@ void GameOver::process() {
 }
 
 void GameOver::draw() const {
-    drawPlayField(*playState);
-    kit::setBlend(kit::Blend::Alpha, 128);
-    kit::fillBox(0, 0, 800, 600, kit::color(0, 0, 0));
-    kit::setBlend(kit::Blend::Off, 0);
+    drawVeiledPlayField(*playState);
     const kit::Color white = kit::color(255, 255, 255);
     if (kit::isSoundPlaying(jingle())) {
         if (playState->cleared) {

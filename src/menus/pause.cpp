@@ -28,7 +28,7 @@ void Pause::process() {
     titleButton.updateHover();
     if (resumeButton.isClicked() || inputIs(kRightButtonInput, InputPhase::JustReleased)) {
         // The play screens keep everything in the PlayState, so a fresh one continues the game.
-        if (playState->mode == kRingMode) {
+        if (playState->mode == RingMode) {
             next = new PlayingRing(playState);
         } else {
             next = new PlayingBlock(playState);
@@ -39,10 +39,7 @@ void Pause::process() {
 }
 
 void Pause::draw() const {
-    drawPlayField(*playState);
-    kit::setBlend(kit::Blend::Alpha, 128);
-    kit::fillBox(0, 0, 800, 600, kit::color(0, 0, 0));
-    kit::setBlend(kit::Blend::Off, 0);
+    drawVeiledPlayField(*playState);
     kit::drawText(310, 190, "PAUSE", kit::color(255, 255, 255), assets->fontBanner);
     resumeButton.draw();
     titleButton.draw();

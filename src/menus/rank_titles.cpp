@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "play/play_state.h"
+
 namespace {
 
 struct RankRow {
@@ -32,6 +34,6 @@ const char* pickRank(const RankRow (&rows)[N], const char* topRank, int score) {
 }  // namespace
 
 const char* rankTitleFor(int mode, int score) {
-    if (mode == 0) return pickRank(kRingRanks, kRingTopRank, score);
+    if (mode == RingMode) return pickRank(kRingRanks, kRingTopRank, score);
     return pickRank(kBlockRanks, kBlockTopRank, score);
 }

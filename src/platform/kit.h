@@ -28,7 +28,7 @@ struct Size {
     int height;
 };
 
-// ---- Set-up and run -------------------------------------------------------
+// Set-up and run
 
 void setWindowCaption(const char* text);
 void setGraphMode(int width, int height);
@@ -52,7 +52,7 @@ void setTransparentColor(int r, int g, int b);
 // picture drawn is kept, not cleared.
 void present();
 
-// ---- Time and chance ------------------------------------------------------
+// Time and chance
 
 // Milliseconds on a 31-bit counter; only differences of two readings matter.
 int milliseconds();
@@ -64,7 +64,7 @@ void seedRandom(int seed);
 // same seed on every machine.
 int random(int max);
 
-// ---- Input ----------------------------------------------------------------
+// Input
 
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
@@ -81,7 +81,7 @@ int mouseButtons();
 // is where that press or release happened; otherwise where the mouse is now.
 Point mousePosition();
 
-// ---- Drawing --------------------------------------------------------------
+// Drawing
 
 Color color(int r, int g, int b);
 // Fills left <= x < right, top <= y < bottom: the right and bottom edges are
@@ -103,7 +103,7 @@ void drawImageTurned(int x, int y, double scale, double radians, int image, bool
 void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians,
                           int image, bool transparent);
 
-// ---- Text -----------------------------------------------------------------
+// Text
 
 constexpr int kFontAntialiased = 2;
 constexpr int kFontEdged = 1;
@@ -121,7 +121,7 @@ void drawFormattedText(int x, int y, Color color, int font, const char* format, 
 // Text in the default font: a 16-pixel gothic face, not antialiased.
 void drawDefaultText(int x, int y, const char* text, Color color);
 
-// ---- Images ---------------------------------------------------------------
+// Images
 
 // A PNG, with its alpha. -1 when the file is missing, unreadable or not a PNG.
 int loadImage(const char* path);
@@ -134,7 +134,7 @@ int loadImageCells(const char* path, int cells, int columns, int rows, int cellW
 void releaseAllImages();
 void releaseAllFonts();
 
-// ---- Sounds ---------------------------------------------------------------
+// Sounds
 
 // A WAV with `buffers` playback buffers: each play takes the next buffer in
 // turn, restarting it if it still plays. -1 when the file is missing or not
@@ -149,7 +149,7 @@ void stopSound(int sound);
 bool isSoundPlaying(int sound);
 void releaseAllSounds();
 
-// ---- Errors ---------------------------------------------------------------
+// Errors
 
 // A modal system message box with an OK button and the stop icon; the message
 // is also written to stderr. Returns when the box is closed.

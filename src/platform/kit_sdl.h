@@ -49,7 +49,7 @@ void openAudio();
 void closeAudio();
 void closeFontLookup();
 
-// ---- Read-backs for the kit tests ------------------------------------------
+// Read-backs for the kit tests
 
 // The colour of one pixel of the game picture as 0xRRGGBB.
 std::uint32_t readPixel(int x, int y);

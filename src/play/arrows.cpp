@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/frame_loop.h"
+#include "app/screen.h"
 #include "play/archer.h"
 #include "play/play_state.h"
 #include "platform/kit.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr float kGravityPerSecond = 9.8f;  // pixels per frame gained each second of fall
-constexpr float kFieldBottom = 600.0f;
-constexpr float kFieldRight = 800.0f;
 constexpr int kTumbleDegreesPerFrame = 4;
 
 }  // namespace
@@ -70,8 +69,8 @@ void moveArrow(Arrow& arrow, int& ringLives, int mode) {
     arrow.headY += arrow.velY;
     alignArrow(arrow);
     if (!arrow.aligned) arrow.angle += kTumbleDegreesPerFrame;
-    if (arrow.tailY > kFieldBottom || arrow.tailX > kFieldRight) arrow.active = false;
-    if (!arrow.active && !arrow.passed && mode == kRingMode) --ringLives;
+    if (arrow.tailY > kScreenHeight || arrow.tailX > kScreenWidth) arrow.active = false;
+    if (!arrow.active && !arrow.passed && mode == RingMode) --ringLives;
 }
 
 void alignArrow(Arrow& arrow) {

@@ -1,5 +1,6 @@
 #include "play/birds.h"
 
+#include "app/screen.h"
 #include "platform/kit.h"
 
 namespace {
@@ -10,7 +11,6 @@ constexpr int kHawkSpeed = 2;
 constexpr int kFirstSpawnDelay = 60;  // frames of play before the first bird
 constexpr int kHitScore = 1;
 
-constexpr int kFieldBottom = 600;
 constexpr int kHawkThreshold = 70;  // a draw of 1..100 above this is a hawk: 30 in 100
 constexpr int kSpawnLeft = 160;
 constexpr int kSpawnSpread = 640;
@@ -90,7 +90,7 @@ void updateBird(Bird& bird, int& blockLives) {
     if (bird.state == BirdState::Falling) {
         bird.x += bird.dx;
         bird.y += bird.dy;
-        if (bird.y - bird.radius > kFieldBottom) {
+        if (bird.y - bird.radius > kScreenHeight) {
             bird.state = BirdState::Free;
             kit::playSound(assets->sndMiss, kit::Playback::Once, true);
             --blockLives;

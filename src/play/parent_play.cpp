@@ -46,7 +46,7 @@ Scene* Ready::update() {
     kit::drawText(300, 240, "READY?", kit::color(255, 0, 0), assets->fontBanner);
     if (frames < static_cast<unsigned>(2 * framePacer.fps)) {
         ++frames;
-    } else if (playState->mode == kRingMode) {
+    } else if (playState->mode == RingMode) {
         next = new PlayingRing(playState);
     } else {
         next = new PlayingBlock(playState);

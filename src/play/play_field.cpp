@@ -1,10 +1,13 @@
 #include "play/play_field.h"
 
 #include "app/assets.h"
+#include "app/screen.h"
 #include "platform/kit.h"
 #include "play/play_state.h"
 
 namespace {
+
+constexpr int kVeilWeight = 128;  // of 255: the field shows at half its brightness
 
 constexpr int kLifeTop = 10;
 constexpr int kLifeLeft = 15;
@@ -31,7 +34,7 @@ void drawBlockLives(int blockLives) {
 void drawPlayField(const PlayState& state) {
     kit::drawImage(0, 0, assets->imgBack.handle, true);
     drawArcher(state.archer);
-    if (state.mode == kBlockMode) {
+    if (state.mode == BlockMode) {
         drawBirds(state.birds, state.spawner);
     } else if (!state.readying) {
         drawRingBack(state.ring);
@@ -39,12 +42,19 @@ void drawPlayField(const PlayState& state) {
     for (const Arrow& arrow : state.arrows) {
         if (arrow.active) drawArrow(arrow);
     }
-    if (state.mode == kRingMode) {
+    if (state.mode == RingMode) {
         // The ring stays hidden through the countdown; the level and the lives show.
         if (!state.readying) drawRingFront(state.ring);
         drawRingLevel(state.ring);
         drawRingLives(state.ringLives);
     }
     kit::drawFormattedText(640, 10, kit::color(255, 255, 0), assets->fontHud, "SCORE:%04d", state.score);
-    if (state.mode == kBlockMode) drawBlockLives(state.blockLives);
+    if (state.mode == BlockMode) drawBlockLives(state.blockLives);
+}
+
+void drawVeiledPlayField(const PlayState& state) {
+    drawPlayField(state);
+    kit::setBlend(kit::Blend::Alpha, kVeilWeight);
+    kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(0, 0, 0));
+    kit::setBlend(kit::Blend::Off, 0);
 }

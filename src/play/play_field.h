@@ -5,3 +5,5 @@
 struct PlayState;
 
 void drawPlayField(const PlayState& state);
+// The field frozen under a half-dark veil, behind the pause and result screens.
+void drawVeiledPlayField(const PlayState& state);

@@ -6,7 +6,7 @@
 #include "play/birds.h"
 #include "play/ring.h"
 
-enum GameMode : int { kRingMode = 0, kBlockMode = 1 };
+enum GameMode : int { RingMode = 0, BlockMode = 1 };
 
 constexpr int kRingLives = 5;
 constexpr int kBlockLives = 2;
@@ -19,7 +19,7 @@ struct PlayState {
     Ring ring;
     int score;
     int blockLives;
-    int mode;  // kRingMode or kBlockMode
+    int mode;  // RingMode or BlockMode
     int ringLives;
     bool readying;  // the countdown runs
     bool cleared;   // ring mode completed

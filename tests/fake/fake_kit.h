@@ -44,7 +44,7 @@ struct SoundEvent {
 // with no button down, window open, every file loadable.
 void reset();
 
-// ---- Script ----------------------------------------------------------------
+// Script
 void setClock(int ms);
 void advanceClock(int ms);
 // Random draws return these values in order, then 0.
@@ -62,7 +62,7 @@ void failLoad(const std::string& path);
 // A playing sound stops as if it had reached its end.
 void finishSound(int sound);
 
-// ---- Records ---------------------------------------------------------------
+// Records
 std::vector<DrawCall>& draws();
 void clearDraws();
 std::vector<SoundEvent>& sounds();
@@ -74,7 +74,7 @@ std::vector<int>& waits();           // ms asked by each kit::wait
 std::vector<int>& randomMaxes();     // max asked by each kit::random
 std::vector<std::string>& errorBoxes();  // message of each error box
 
-// ---- Queries ---------------------------------------------------------------
+// Queries
 // The first text drawn with exactly these bytes, or null.
 const DrawCall* findText(const std::string& text);
 // The path an image or sound handle was loaded from, and its cell index.

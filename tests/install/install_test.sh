@@ -27,17 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and tells it.
-start_display() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/display" ] || fail "no X display could be started"
-  export DISPLAY=":$(head -n 1 "$WORK/display")"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../window/display.sh"
 
 # Starts the installed launcher as a desktop would, with the given environment,
 # from a folder of the test's own, so that a stray save file lands nowhere else.

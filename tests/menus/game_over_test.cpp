@@ -89,7 +89,7 @@ protected:
 
 // Each of the three formats is 17 bytes with its two-byte conversion.
 TEST_F(GameOverTest, ResultLinesAreTheirSeventeenByteFormatsFilledIn) {
-    endGame(kRingMode, 7);
+    endGame(RingMode, 7);
     finishJingle();
     driver->frame();
     struct Line {
@@ -118,7 +118,7 @@ class GameOverJingleTest : public GameOverTest, public testing::WithParamInterfa
 
 TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
     const JingleCase& c = GetParam();
-    endGame(kRingMode, 42, c.cleared);
+    endGame(RingMode, 42, c.cleared);
     const int jingle = c.cleared ? assets->sndGameclear : assets->sndGameover;
     const std::vector<fake::SoundEvent>& s = fake::sounds();
     ASSERT_EQ(s.size(), 3u);
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, GameOverJingleTest,
 
 TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    endGame(kRingMode, 42);
+    endGame(RingMode, 42);
     finishJingle();
     driver->frame();
 
@@ -220,18 +220,18 @@ TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, GameOverBestTest,
-    testing::Values(BestCase{"EqualRing", true, savedBytes(12, 345), kRingMode, 12, false, 12},
-                    BestCase{"EqualBlock", true, savedBytes(12, 345), kBlockMode, 345, false, 345},
-                    BestCase{"LowerBlock", true, savedBytes(12, 345), kBlockMode, 344, false, 345},
-                    BestCase{"HigherBlock", true, savedBytes(12, 345), kBlockMode, 1000, true, 1000},
-                    BestCase{"OtherModesBestIgnored", true, savedBytes(500, 0), kBlockMode, 20, true, 20},
-                    BestCase{"ZeroWithoutFile", false, "", kRingMode, 0, false, 0},
-                    BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), kRingMode, 0, true, 0}),
+    testing::Values(BestCase{"EqualRing", true, savedBytes(12, 345), RingMode, 12, false, 12},
+                    BestCase{"EqualBlock", true, savedBytes(12, 345), BlockMode, 345, false, 345},
+                    BestCase{"LowerBlock", true, savedBytes(12, 345), BlockMode, 344, false, 345},
+                    BestCase{"HigherBlock", true, savedBytes(12, 345), BlockMode, 1000, true, 1000},
+                    BestCase{"OtherModesBestIgnored", true, savedBytes(500, 0), BlockMode, 20, true, 20},
+                    BestCase{"ZeroWithoutFile", false, "", RingMode, 0, false, 0},
+                    BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), RingMode, 0, true, 0}),
     [](const testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    endGame(kRingMode, 42);
+    endGame(RingMode, 42);
     driver->frame();
     ASSERT_NE(fake::findText("GAME OVER"), nullptr);
 
@@ -249,7 +249,7 @@ TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
 }
 
 TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
-    endGame(kBlockMode, 77);
+    endGame(BlockMode, 77);
     finishJingle();
     click(kRetryX, kButtonY);
     ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
@@ -268,7 +268,7 @@ TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
 
 TEST_F(GameOverTest, ProgramEndOnTheResultKeepsTheNewBestAndLetsTheClearJingleRing) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    endGame(kRingMode, 150, true);
+    endGame(RingMode, 150, true);
     driver->frame();
     fake::clearSounds();
     driver.reset();

@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
-    startGame(kRingMode);
+    startGame(RingMode);
     std::vector<fake::SoundEvent> music = eventsOf(assets->sndGame);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].action, fake::SoundAction::Stop);
@@ -134,7 +134,7 @@ TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
     auto* play = dynamic_cast<ScenePlay*>(driver->current);
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->playState, state.get());
-    if (c.mode == kRingMode) {
+    if (c.mode == RingMode) {
         EXPECT_NE(dynamic_cast<PlayingRing*>(play), nullptr);
     } else {
         EXPECT_NE(dynamic_cast<PlayingBlock*>(play), nullptr);
@@ -149,19 +149,19 @@ TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Releases, PauseResumeTest,
-    testing::Values(ResumeCase{"RightAnywhere", kRingMode, 0, 0, kit::kMouseRight},
-                    ResumeCase{"RightOverTitle", kRingMode, kTitleX, kButtonY, kit::kMouseRight},
-                    ResumeCase{"RightWithLeftOnTitle", kRingMode, kTitleX, kButtonY,
+    testing::Values(ResumeCase{"RightAnywhere", RingMode, 0, 0, kit::kMouseRight},
+                    ResumeCase{"RightOverTitle", RingMode, kTitleX, kButtonY, kit::kMouseRight},
+                    ResumeCase{"RightWithLeftOnTitle", RingMode, kTitleX, kButtonY,
                                kit::kMouseRight | kit::kMouseLeft},
-                    ResumeCase{"LeftOnResume", kRingMode, kResumeX, kButtonY, kit::kMouseLeft},
-                    ResumeCase{"LeftOnResumeWithRight", kRingMode, kResumeX, kButtonY,
+                    ResumeCase{"LeftOnResume", RingMode, kResumeX, kButtonY, kit::kMouseLeft},
+                    ResumeCase{"LeftOnResumeWithRight", RingMode, kResumeX, kButtonY,
                                kit::kMouseRight | kit::kMouseLeft},
-                    ResumeCase{"BlockRight", kBlockMode, 0, 0, kit::kMouseRight},
-                    ResumeCase{"BlockLeftOnResume", kBlockMode, 250 + 80, 350 + 40, kit::kMouseLeft}),
+                    ResumeCase{"BlockRight", BlockMode, 0, 0, kit::kMouseRight},
+                    ResumeCase{"BlockLeftOnResume", BlockMode, 250 + 80, 350 + 40, kit::kMouseLeft}),
     [](const testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
-    startGame(kBlockMode);
+    startGame(BlockMode);
     for (int i = 0; i < 5; ++i) {
         mouse(0, 0, kit::kMouseRight);
         driver->frame();
@@ -173,7 +173,7 @@ TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
 }
 
 TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
-    startGame(kRingMode);
+    startGame(RingMode);
     mouse(kTitleX, kButtonY, kit::kMouseLeft);
     driver->frame();
     mouse(kTitleX, kButtonY);
@@ -183,7 +183,7 @@ TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
 }
 
 TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
-    startGame(kBlockMode);
+    startGame(BlockMode);
     std::vector<unsigned char> before(sizeof(PlayState));
     std::memcpy(before.data(), state.get(), sizeof(PlayState));
 

@@ -29,7 +29,7 @@ public:
         shootIfLoosed(archer, arrows);
         stepArcher(archer);
         for (Arrow& arrow : arrows) {
-            if (flying && arrow.active) moveArrow(arrow, ringLives, kBlockMode);
+            if (flying && arrow.active) moveArrow(arrow, ringLives, BlockMode);
         }
         return next;
     }
@@ -132,7 +132,7 @@ TEST_F(ArrowsTest, TwoFramesOfFlightFollowTheSinglePrecisionPath) {
         tailX = headX - std::cos(turn) * length;
         tailY = headY + std::sin(turn) * length;
 
-        moveArrow(arrow, lives, kRingMode);
+        moveArrow(arrow, lives, RingMode);
         EXPECT_EQ(arrow.velY, velY);
         EXPECT_EQ(arrow.headX, headX);
         EXPECT_EQ(arrow.headY, headY);
@@ -160,7 +160,7 @@ TEST_F(ArrowsTest, GravityGathersInSinglePrecisionUntilTheArrowLeaves) {
         for (int frame = 1; arrow.active && frame < 1000; ++frame) {
             velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
             headY += velY;
-            moveArrow(arrow, lives, kBlockMode);
+            moveArrow(arrow, lives, BlockMode);
             ASSERT_EQ(arrow.velY, velY) << "frame " << frame;
             ASSERT_EQ(arrow.headY, headY) << "frame " << frame;
         }
@@ -174,7 +174,7 @@ TEST_F(ArrowsTest, AnArrowWithoutSpeedFallsAndTurnsDownwards) {
     int lives = kRingLives;
     int frames = 0;
     while (arrow.active && frames < 1000) {
-        moveArrow(arrow, lives, kBlockMode);
+        moveArrow(arrow, lives, BlockMode);
         ++frames;
         EXPECT_EQ(arrow.headX, 132.0f);
     }
@@ -198,7 +198,7 @@ TEST_F(ArrowsTest, LeavesOnlyOnceTheTailIsBeyondTheBottomOrRightEdge) {
         SCOPED_TRACE(testing::Message() << "tail " << c.tailX << ", " << c.tailY);
         Arrow arrow = tumblingArrow(c.tailX, c.tailY, 0);
         int lives = kRingLives;
-        moveArrow(arrow, lives, kBlockMode);
+        moveArrow(arrow, lives, BlockMode);
         EXPECT_EQ(arrow.tailX, c.tailX);
         EXPECT_EQ(arrow.tailY, c.tailY);
         EXPECT_EQ(arrow.active, c.stays);
@@ -213,10 +213,10 @@ TEST_F(ArrowsTest, InRingModeAnArrowLostWithoutPassingCostsALife) {
         bool leaves;
         int livesAfter;
     } cases[] = {
-        {kRingMode, false, true, kRingLives - 1},
-        {kRingMode, true, true, kRingLives},
-        {kRingMode, false, false, kRingLives},
-        {kBlockMode, false, true, kRingLives},
+        {RingMode, false, true, kRingLives - 1},
+        {RingMode, true, true, kRingLives},
+        {RingMode, false, false, kRingLives},
+        {BlockMode, false, true, kRingLives},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " passed " << c.passed << " leaves " << c.leaves);

@@ -21,7 +21,7 @@ class BlockGame : public ::testing::Test {
 protected:
     BlockGame() {
         input = InputState{};
-        initPlayState(state, kBlockMode);
+        initPlayState(state, BlockMode);
         state.readying = false;
     }
 

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
-    for (int mode : {kRingMode, kBlockMode}) {
+    for (int mode : {RingMode, BlockMode}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         loadFakeAssets();
         input = InputState{};
@@ -74,14 +74,14 @@ TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
         EXPECT_EQ(fake::findText("READY?"), nullptr);
         ASSERT_NE(handDraw(), nullptr);
         EXPECT_EQ(handDraw()->x, 83);  // the string pulled back one pixel
-        EXPECT_EQ(drew(assets->imgRingFront.handle), mode == kRingMode);
+        EXPECT_EQ(drew(assets->imgRingFront.handle), mode == RingMode);
         EXPECT_EQ(gameMusicPlays(), 1);
         EXPECT_EQ(driver.current->next, driver.current);
     }
 }
 
 TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
-    for (int mode : {kRingMode, kBlockMode}) {
+    for (int mode : {RingMode, BlockMode}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         loadFakeAssets();
         auto state = std::make_unique<PlayState>();
@@ -95,16 +95,16 @@ TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
         auto* playing = dynamic_cast<ScenePlay*>(driver.current);
         ASSERT_NE(playing, nullptr);
         EXPECT_EQ(playing->playState, state.get());
-        EXPECT_EQ(dynamic_cast<PlayingRing*>(playing) != nullptr, mode == kRingMode);
-        EXPECT_EQ(dynamic_cast<PlayingBlock*>(playing) != nullptr, mode == kBlockMode);
+        EXPECT_EQ(dynamic_cast<PlayingRing*>(playing) != nullptr, mode == RingMode);
+        EXPECT_EQ(dynamic_cast<PlayingBlock*>(playing) != nullptr, mode == BlockMode);
     }
 }
 
 TEST_F(ParentPlayTest, ANewGameStartsFresh) {
     auto state = std::make_unique<PlayState>();
-    initPlayState(*state, kBlockMode);
+    initPlayState(*state, BlockMode);
     EXPECT_EQ(state->score, 0);
-    EXPECT_EQ(state->mode, kBlockMode);
+    EXPECT_EQ(state->mode, BlockMode);
     EXPECT_EQ(state->ringLives, 5);
     EXPECT_EQ(state->blockLives, 2);
     EXPECT_TRUE(state->readying);
@@ -137,7 +137,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
         loadFakeAssets();
         input = InputState{};
         {
-            ScreenDriver driver(new ParentPlay(kBlockMode));
+            ScreenDriver driver(new ParentPlay(BlockMode));
             driver.frames(c.framesBeforeTheEnd);
             if (c.pause) {
                 fake::setButtons(kit::kMouseRight);
@@ -162,7 +162,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
 }
 
 TEST_F(ParentPlayTest, AScreenFromOutsideTheGameGoesToTheFrameLoop) {
-    ScreenDriver driver(new ParentPlay(kRingMode));
+    ScreenDriver driver(new ParentPlay(RingMode));
     Scene* game = driver.current;
     driver.frames(kCountdownFrames + 2);
     fake::setButtons(kit::kMouseRight);

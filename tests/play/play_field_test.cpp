@@ -70,19 +70,19 @@ TEST_F(PlayFieldTest, LifeIconsShowTheLivesLeft) {
         int lives;
         std::vector<Icon> icons;
     } cases[] = {
-        {kRingMode, 5, {{15, true}, {49, true}, {83, true}, {117, true}, {151, true}}},
-        {kRingMode, 3, {{15, true}, {49, true}, {83, true}, {117, false}, {151, false}}},
-        {kRingMode, 0, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
-        {kRingMode, -2, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
-        {kBlockMode, 2, {{15, true}, {55, true}}},
-        {kBlockMode, 1, {{15, true}, {55, false}}},
-        {kBlockMode, 0, {{15, false}, {55, false}}},
-        {kBlockMode, -1, {{15, false}, {55, false}}},
+        {RingMode, 5, {{15, true}, {49, true}, {83, true}, {117, true}, {151, true}}},
+        {RingMode, 3, {{15, true}, {49, true}, {83, true}, {117, false}, {151, false}}},
+        {RingMode, 0, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
+        {RingMode, -2, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
+        {BlockMode, 2, {{15, true}, {55, true}}},
+        {BlockMode, 1, {{15, true}, {55, false}}},
+        {BlockMode, 0, {{15, false}, {55, false}}},
+        {BlockMode, -1, {{15, false}, {55, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lives " << c.lives);
         auto state = game(c.mode, false);
-        (c.mode == kRingMode ? state->ringLives : state->blockLives) = c.lives;
+        (c.mode == RingMode ? state->ringLives : state->blockLives) = c.lives;
         drawPlayField(*state);
         const std::vector<Icon> icons = lifeIcons();
         ASSERT_EQ(icons.size(), c.icons.size());
@@ -98,7 +98,7 @@ TEST_F(PlayFieldTest, ScoreShowsFourDigitsAtLeast) {
         int score;
         const char* text;
     } cases[] = {{0, "SCORE:0000"}, {42, "SCORE:0042"}, {9999, "SCORE:9999"}, {10000, "SCORE:10000"}};
-    for (int mode : {kRingMode, kBlockMode}) {
+    for (int mode : {RingMode, BlockMode}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text);
             auto state = game(mode, false);
@@ -115,7 +115,7 @@ TEST_F(PlayFieldTest, ScoreShowsFourDigitsAtLeast) {
 }
 
 TEST_F(PlayFieldTest, AnArrowThroughTheRingIsDrawnBetweenItsHalves) {
-    auto state = game(kRingMode, false);
+    auto state = game(RingMode, false);
     state->ring.x = 500;
     state->ring.y = 300;
     state->ring.tilt = 70;
@@ -146,7 +146,7 @@ TEST_F(PlayFieldTest, AnArrowThroughTheRingIsDrawnBetweenItsHalves) {
 }
 
 TEST_F(PlayFieldTest, OnlyArrowsInFlightAreDrawn) {
-    auto state = game(kBlockMode, false);
+    auto state = game(BlockMode, false);
     fireArrow(state->arrows[2], 20, 10, 470, 300);
     fireArrow(state->arrows[9], 20, 10, 200, 100);
     state->arrows[9].active = false;
@@ -163,7 +163,7 @@ TEST_F(PlayFieldTest, OnlyArrowsInFlightAreDrawn) {
 }
 
 TEST_F(PlayFieldTest, DuringTheCountdownTheRingIsHiddenButLevelAndLivesShow) {
-    auto state = game(kRingMode, true);
+    auto state = game(RingMode, true);
     drawPlayField(*state);
     EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);
     EXPECT_EQ(orderOf(assets->imgRingFront.handle), -1);
@@ -175,7 +175,7 @@ TEST_F(PlayFieldTest, DuringTheCountdownTheRingIsHiddenButLevelAndLivesShow) {
 TEST_F(PlayFieldTest, BlockModeShowsTheBirdsLevelAndNoRing) {
     for (bool readying : {true, false}) {
         SCOPED_TRACE(testing::Message() << "readying " << readying);
-        auto state = game(kBlockMode, readying);
+        auto state = game(BlockMode, readying);
         drawPlayField(*state);
         EXPECT_NE(fake::findText("Lv-1"), nullptr);
         EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);

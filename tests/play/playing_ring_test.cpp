@@ -33,7 +33,7 @@ protected:
         loadFakeAssets();
         input = InputState{};
         fake::setMouse(700, 489);
-        initPlayState(state, kRingMode);
+        initPlayState(state, RingMode);
         state.readying = false;
         driver = std::make_unique<ScreenDriver>(new PlayingRing(&state));
     }
@@ -114,7 +114,7 @@ TEST_F(PlayingRingTest, ArrowStrikingARimEndBouncesTumblesNeverPassesAndCostsALi
     // Put the ring's centre right where the tail will be next frame.
     Arrow planned = arrow;
     int lives = kRingLives;
-    moveArrow(planned, lives, kRingMode);
+    moveArrow(planned, lives, RingMode);
     const IntPoint tail = tailHitPoint(planned);
     placeRingAt(tail.x, tail.y, 90);
     const int angle = arrow.angle;
@@ -140,7 +140,7 @@ TEST_F(PlayingRingTest, ArrowThatPassedStillBouncesButCostsNothingWhenItLeaves) 
     // rim end lies where the arrow's hit point will be four frames on.
     Arrow planned = arrow;
     int lives = kRingLives;
-    for (int i = 0; i < 4; ++i) moveArrow(planned, lives, kRingMode);
+    for (int i = 0; i < 4; ++i) moveArrow(planned, lives, RingMode);
     const IntPoint head = headHitPoint(planned);
     fake::scriptRandom({head.x - 300, head.y + 34 - 180, 0});
 
@@ -327,7 +327,7 @@ private:
         const Ring& ring = state.ring;
         int lives = kRingLives;
         for (int frame = 0; frame < 300 && arrow.active; ++frame) {
-            moveArrow(arrow, lives, kRingMode);
+            moveArrow(arrow, lives, RingMode);
             const IntPoint head = headHitPoint(arrow);
             if (distanceBetween(head.x, head.y, ring.rimX1, ring.rimY1) < 14 ||
                 distanceBetween(head.x, head.y, ring.rimX2, ring.rimY2) < 14) {
@@ -350,7 +350,7 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
                         257, 54,  0,  222, 19,  4,  207, 88,  0,  273, 209, 11, 29,  151, 14,
                         259, 205, 12, 314, 88,  11, 339, 83,  3,  78,  46,  3,  331, 176, 5,
                         350, 220, 15, 107, 180, 5,  212, 78,  1,  40,  10,  3,  162, 185, 12});
-    initPlayState(state, kRingMode);
+    initPlayState(state, RingMode);
     state.readying = false;
     RingPlayer player(state);
 

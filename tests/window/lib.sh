@@ -22,23 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An 800 x 600 screen, so that screen pixels are game pixels; or a screen of
-# the size given as WIDTHxHEIGHT.
-start_display() {
-  local number size=${1:-800x600}
-  for number in $(seq $((100 + $$ % 400)) 600); do
-    [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$number"
-    for _ in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-  done
-  fail "no X display could be started"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
 # A working folder whose data/ shows the repo's images and sounds, so that the
 # game's save file lands in the test's own folder.
