@@ -101,9 +101,7 @@ private:
     long framesPlayed = 0;
 };
 
-Scene* makeBusyGame() {
-    return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? BlockMode : RingMode);
-}
+Scene* makeBusyGame() { return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? BlockMode : RingMode); }
 
 }  // namespace
 

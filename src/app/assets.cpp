@@ -31,12 +31,12 @@ struct SoundSlot {
 };
 
 constexpr SoundSlot kSounds[] = {
-    {&AssetTable::sndOpening, "data/sound/opening.wav"}, {&AssetTable::sndGame, "data/sound/game.wav"},
-    {&AssetTable::sndShot, "data/sound/shot.wav"},       {&AssetTable::sndHit1, "data/sound/hit1.wav"},
-    {&AssetTable::sndHit2, "data/sound/hit2.wav"},       {&AssetTable::sndHit3, "data/sound/hit3.wav"},
-    {&AssetTable::sndHit4, "data/sound/hit4.wav"},       {&AssetTable::sndMiss, "data/sound/miss.wav"},
-    {&AssetTable::sndLvup, "data/sound/lvup.wav"},       {&AssetTable::sndGameover, "data/sound/gameover.wav"},
-    {&AssetTable::sndRing, "data/sound/ring.wav"},       {&AssetTable::sndButton, "data/sound/button.wav"},
+    {&AssetTable::sndOpening, "data/sound/opening.wav"},     {&AssetTable::sndGame, "data/sound/game.wav"},
+    {&AssetTable::sndShot, "data/sound/shot.wav"},           {&AssetTable::sndHit1, "data/sound/hit1.wav"},
+    {&AssetTable::sndHit2, "data/sound/hit2.wav"},           {&AssetTable::sndHit3, "data/sound/hit3.wav"},
+    {&AssetTable::sndHit4, "data/sound/hit4.wav"},           {&AssetTable::sndMiss, "data/sound/miss.wav"},
+    {&AssetTable::sndLvup, "data/sound/lvup.wav"},           {&AssetTable::sndGameover, "data/sound/gameover.wav"},
+    {&AssetTable::sndRing, "data/sound/ring.wav"},           {&AssetTable::sndButton, "data/sound/button.wav"},
     {&AssetTable::sndGameclear, "data/sound/gameclear.wav"},
 };
 
@@ -50,8 +50,7 @@ void loadImage(const char* path, ImageEntry& entry) {
     entry.height = size.height;
 }
 
-void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight,
-                    ImageEntry* firstEntry) {
+void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight, ImageEntry* firstEntry) {
     int handles[kMaxImageCells];
     if (kit::loadImageCells(path, cells, columns, 1, cellWidth, cellHeight, handles) == -1) failImage(path);
     for (int cell = 0; cell < cells; ++cell) firstEntry[cell] = {handles[cell], cellWidth, cellHeight};

@@ -59,8 +59,7 @@ extern AssetTable* assets;
 // The loaders end the program with an error box and exit code 1 when a file
 // cannot be loaded.
 void loadImage(const char* path, ImageEntry& entry);
-void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight,
-                    ImageEntry* firstEntry);
+void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight, ImageEntry* firstEntry);
 int loadSound(const char* path);
 // Loads every slot in table order: images, sounds, fonts, then the colour.
 void fillAssetTable(AssetTable& table);

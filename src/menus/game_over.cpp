@@ -11,9 +11,12 @@
 #include "play/play_state.h"
 
 GameOver::GameOver(PlayState* state)
-    : ScenePlay(state), retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
-      titleButton(TextButton::placedAt(430, 400, "タイトル", 8)), rankTitle{} {
-    assert((playState->mode == RingMode || playState->mode == BlockMode) && "the mode picks one of the two best scores");
+    : ScenePlay(state),
+      retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
+      titleButton(TextButton::placedAt(430, 400, "タイトル", 8)),
+      rankTitle{} {
+    assert((playState->mode == RingMode || playState->mode == BlockMode) &&
+           "the mode picks one of the two best scores");
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);

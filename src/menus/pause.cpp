@@ -9,7 +9,8 @@
 #include "play/playing_ring.h"
 
 Pause::Pause(PlayState* state)
-    : ScenePlay(state), resumeButton(TextButton::placedAt(250, 350, "再開", 4)),
+    : ScenePlay(state),
+      resumeButton(TextButton::placedAt(250, 350, "再開", 4)),
       titleButton(TextButton::placedAt(430, 350, "タイトル", 8)) {
     kit::stopSound(assets->sndGame);
 }

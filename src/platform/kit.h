@@ -100,8 +100,8 @@ void drawImage(int left, int top, int image, bool transparent);
 void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent);
 // The image point (imageX, imageY) is placed on (x, y) and the image is
 // scaled and turned about it.
-void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians,
-                          int image, bool transparent);
+void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians, int image,
+                          bool transparent);
 
 // Text
 
@@ -129,8 +129,7 @@ Size imageSize(int image);
 // Splits a PNG into cells, row by row, left to right, and fills `handles`
 // with one handle per cell. 0 on success; -1 when the file cannot be loaded
 // or is smaller than its cells.
-int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth,
-                   int cellHeight, int* handles);
+int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight, int* handles);
 void releaseAllImages();
 void releaseAllFonts();
 

@@ -34,14 +34,12 @@ std::vector<Image> images;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 SDL_Color unpack(Color color) {
-    return {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-            static_cast<Uint8>(color), 255};
+    return {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), 255};
 }
 
 void setDrawColor(Color color) {
     SDL_Color c = unpack(color);
-    SDL_SetRenderDrawBlendMode(screen.renderer,
-                               screen.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(screen.renderer, screen.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen.renderer, c.r, c.g, c.b, screen.blending ? screen.weight : 255);
 }
 
@@ -66,8 +64,7 @@ bool keyOut(SDL_Surface* rgba) {
         auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             Uint8* p = row + x * 4;  // R, G, B, A in memory
-            if (p[0] == screen.transparent.r && p[1] == screen.transparent.g &&
-                p[2] == screen.transparent.b) {
+            if (p[0] == screen.transparent.r && p[1] == screen.transparent.g && p[2] == screen.transparent.b) {
                 p[3] = 0;
                 found = true;
             }
@@ -157,8 +154,9 @@ SDL_Texture* tintOf(Color color) {
     releaseTint();
     SDL_Surface* tint = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGB888);
     if (tint == nullptr) return nullptr;
-    SDL_FillRect(tint, nullptr, SDL_MapRGB(tint->format, static_cast<Uint8>(color >> 16),
-                                           static_cast<Uint8>(color >> 8), static_cast<Uint8>(color)));
+    SDL_FillRect(tint, nullptr,
+                 SDL_MapRGB(tint->format, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                            static_cast<Uint8>(color)));
     tintPicture = SDL_CreateTextureFromSurface(screen.renderer, tint);
     SDL_FreeSurface(tint);
     tintColor = color;
@@ -191,9 +189,8 @@ bool turnsInSoftware() {
 }
 
 void forgetOldestTurn() {
-    auto oldest = std::min_element(turnedPictures.begin(), turnedPictures.end(), [](const auto& a, const auto& b) {
-        return a.second.lastUse < b.second.lastUse;
-    });
+    auto oldest = std::min_element(turnedPictures.begin(), turnedPictures.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     SDL_DestroyTexture(oldest->second.texture);
     turnedBytes -= bytesOf(oldest->second.box);
     turnedPictures.erase(oldest);
@@ -280,8 +277,7 @@ namespace kit {
 using sdl::screen;
 
 Color color(int r, int g, int b) {
-    return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) |
-           static_cast<Color>(b & 0xFF);
+    return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) | static_cast<Color>(b & 0xFF);
 }
 
 void fillBox(int left, int top, int right, int bottom, Color color) {
@@ -296,7 +292,8 @@ void fillBox(int left, int top, int right, int bottom, Color color) {
     if (right <= left || bottom <= top) return;
     SDL_Rect box = {left, top, right - left, bottom - top};
     SDL_Rect part = {0, 0, box.w, box.h};
-    SDL_Texture* tint = screen.blending && box.w <= screen.width && box.h <= screen.height ? sdl::tintOf(color) : nullptr;
+    SDL_Texture* tint =
+        screen.blending && box.w <= screen.width && box.h <= screen.height ? sdl::tintOf(color) : nullptr;
     if (tint != nullptr) {
         sdl::prepareTexture(tint, true);
         SDL_RenderCopy(screen.renderer, tint, &part, &box);
@@ -327,8 +324,8 @@ void drawLine(int x1, int y1, int x2, int y2, Color color, int thickness) {
     float ay = static_cast<float>(y1) + 0.5f;
     float bx = static_cast<float>(x2) + 0.5f;
     float by = static_cast<float>(y2) + 0.5f;
-    SDL_Vertex quad[4] = {vertex(ax + nx, ay + ny), vertex(ax - nx, ay - ny),
-                          vertex(bx - nx, by - ny), vertex(bx + nx, by + ny)};
+    SDL_Vertex quad[4] = {vertex(ax + nx, ay + ny), vertex(ax - nx, ay - ny), vertex(bx - nx, by - ny),
+                          vertex(bx + nx, by + ny)};
     const int corners[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(screen.renderer, nullptr, quad, 4, corners, 6);
 }
@@ -348,12 +345,11 @@ void drawImage(int left, int top, int image, bool transparent) {
 void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr) return;
-    drawImageTurnedAbout(x, y, entry->cell.w / 2, entry->cell.h / 2, scale, radians, image,
-                         transparent);
+    drawImageTurnedAbout(x, y, entry->cell.w / 2, entry->cell.h / 2, scale, radians, image, transparent);
 }
 
-void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians,
-                          int image, bool transparent) {
+void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians, int image,
+                          bool transparent) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr || screen.renderer == nullptr) return;
     if (sdl::turnsInSoftware()) {
@@ -391,10 +387,9 @@ Size imageSize(int image) {
     return {entry->cell.w, entry->cell.h};
 }
 
-int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth,
-                   int cellHeight, int* handles) {
-    if (screen.renderer == nullptr || cells <= 0 || columns <= 0 || rows <= 0 || cellWidth <= 0 ||
-        cellHeight <= 0 || cells > columns * rows) {
+int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight, int* handles) {
+    if (screen.renderer == nullptr || cells <= 0 || columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
+        cells > columns * rows) {
         return -1;
     }
     SDL_Surface* rgba = sdl::readPng(path);
@@ -404,8 +399,7 @@ int loadImageCells(const char* path, int cells, int columns, int rows, int cellW
     SDL_FreeSurface(rgba);
     if (picture < 0) return -1;
     for (int cell = 0; cell < cells; ++cell) {
-        SDL_Rect rect = {cell % columns * cellWidth, cell / columns * cellHeight, cellWidth,
-                         cellHeight};
+        SDL_Rect rect = {cell % columns * cellWidth, cell / columns * cellHeight, cellWidth, cellHeight};
         handles[cell] = sdl::addImage(picture, rect);
     }
     return 0;

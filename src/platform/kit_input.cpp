@@ -31,9 +31,7 @@ struct ButtonQueue {
     int count = 0;
     bool state = false;  // as last handed to the game
 
-    bool newest() const {
-        return count == 0 ? state : changes[(first + count - 1) % kCapacity].down;
-    }
+    bool newest() const { return count == 0 ? state : changes[(first + count - 1) % kCapacity].down; }
 
     void push(const Change& change) {
         if (change.down == newest()) return;
@@ -61,8 +59,8 @@ struct ButtonQueue {
 ButtonQueue leftButton;
 ButtonQueue rightButton;
 unsigned changesQueued = 0;
-Point pointer = {0, 0};  // the latest position, in window points
-bool delivering = false;  // the last mouseButtons() handed out a change...
+Point pointer = {0, 0};      // the latest position, in window points
+bool delivering = false;     // the last mouseButtons() handed out a change...
 Point deliveredAt = {0, 0};  // ...that happened here
 
 // The later of two changes handed out in the same frame.
@@ -91,9 +89,7 @@ void queueMouseButton(const SDL_MouseButtonEvent& event) {
     if (event.button == SDL_BUTTON_RIGHT) rightButton.push(change);
 }
 
-void trackMouseMotion(const SDL_MouseMotionEvent& event) {
-    pointer = {event.x, event.y};
-}
+void trackMouseMotion(const SDL_MouseMotionEvent& event) { pointer = {event.x, event.y}; }
 
 void clearMouseQueues() {
     leftButton = ButtonQueue();
@@ -119,8 +115,6 @@ int mouseButtons() {
     return bits;
 }
 
-Point mousePosition() {
-    return sdl::toGame(sdl::delivering ? sdl::deliveredAt : sdl::pointer);
-}
+Point mousePosition() { return sdl::toGame(sdl::delivering ? sdl::deliveredAt : sdl::pointer); }
 
 }  // namespace kit

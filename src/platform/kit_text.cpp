@@ -3,8 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,8 +131,7 @@ int openFont(const std::vector<const char*>& families, int size, int thickness, 
         edge = TTF_OpenFontIndex(face.path.c_str(), points, face.index);
         if (edge != nullptr) TTF_SetFontOutline(edge, 1);
     }
-    int style = thickness >= kBoldThickness && face.weight < FC_WEIGHT_DEMIBOLD ? TTF_STYLE_BOLD
-                                                                               : TTF_STYLE_NORMAL;
+    int style = thickness >= kBoldThickness && face.weight < FC_WEIGHT_DEMIBOLD ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     TTF_SetFontStyle(fill, style);
     if (edge != nullptr) TTF_SetFontStyle(edge, style);
     fonts.push_back({fill, edge, (type & kFontAntialiased) != 0, face.path});
@@ -160,8 +159,8 @@ std::uint64_t hashText(const char* text, std::size_t bytes, int font, Color colo
 }
 
 SDL_Texture* render(const Font& font, TTF_Font* face, const char* utf8, SDL_Color color) {
-    SDL_Surface* surface = font.antialiased ? TTF_RenderUTF8_Blended(face, utf8, color)
-                                            : TTF_RenderUTF8_Solid(face, utf8, color);
+    SDL_Surface* surface =
+        font.antialiased ? TTF_RenderUTF8_Blended(face, utf8, color) : TTF_RenderUTF8_Solid(face, utf8, color);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, surface);
     SDL_FreeSurface(surface);
@@ -178,8 +177,8 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     int oldest = 0;
     for (int i = 0; i < kCachedTexts; ++i) {
         CachedText& cached = cache[i];
-        if (cached.hash == hash && cached.font == font && cached.color == color &&
-            cached.bytes.size() == bytes && std::memcmp(cached.bytes.data(), text, bytes) == 0) {
+        if (cached.hash == hash && cached.font == font && cached.color == color && cached.bytes.size() == bytes &&
+            std::memcmp(cached.bytes.data(), text, bytes) == 0) {
             cached.lastUse = useClock;
             return &cached;
         }
@@ -188,8 +187,7 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     CachedText& fresh = cache[oldest];
     forget(fresh);
     const char* utf8 = toUtf8(text, bytes);
-    SDL_Color fill = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-                      static_cast<Uint8>(color), 255};
+    SDL_Color fill = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), 255};
     fresh.fill = render(*entry, entry->fill, utf8, fill);
     if (entry->edge != nullptr) fresh.edge = render(*entry, entry->edge, utf8, {0, 0, 0, 255});
     ++renders;
@@ -216,13 +214,9 @@ void drawTexture(SDL_Texture* texture, int x, int y) {
 
 }  // namespace
 
-void closeFontLookup() {
-    FcFini();
-}
+void closeFontLookup() { FcFini(); }
 
-int textRenders() {
-    return renders;
-}
+int textRenders() { return renders; }
 
 bool fontHasGlyphs(int font, const char* utf8) {
     const Font* entry = findFont(font);

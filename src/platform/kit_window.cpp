@@ -69,9 +69,9 @@ int desktopScale(SDL_Window* window) {
 }
 
 SDL_Window* openWindow() {
-    SDL_Window* window = SDL_CreateWindow(
-        caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width,
-        screen.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) return nullptr;
     int scale = desktopScale(window);
     if (scale > 1) {
@@ -88,8 +88,7 @@ SDL_Window* openWindow() {
 // software rasteriser, and there is no point loading it to find that out.
 bool mayHaveGpu() {
     std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) ||
-           std::filesystem::exists("/dev/nvidiactl", error);
+    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
 }
 
 SDL_Renderer* softwareRenderer() {
@@ -104,9 +103,8 @@ SDL_Renderer* softwareRenderer() {
 bool openRenderer() {
     const char* forced = std::getenv("SDL_RENDER_DRIVER");
     if (forced != nullptr && forced[0] != '\0') {
-        screen.renderer = std::strcmp(forced, "software") == 0
-                              ? softwareRenderer()
-                              : SDL_CreateRenderer(screen.window, -1, 0);
+        screen.renderer =
+            std::strcmp(forced, "software") == 0 ? softwareRenderer() : SDL_CreateRenderer(screen.window, -1, 0);
         return screen.renderer != nullptr;
     }
     if (mayHaveGpu()) {
@@ -142,8 +140,7 @@ void placePicture() {
     int pointsWidth = 0;
     int pointsHeight = 0;
     SDL_GetWindowSize(screen.window, &pointsWidth, &pointsHeight);
-    screen.pixelsPerPoint =
-        pointsWidth > 0 ? static_cast<double>(outputWidth) / pointsWidth : 1.0;
+    screen.pixelsPerPoint = pointsWidth > 0 ? static_cast<double>(outputWidth) / pointsWidth : 1.0;
     SDL_Rect picture;
     if (outputWidth * screen.height <= outputHeight * screen.width) {
         picture.w = outputWidth;
@@ -163,11 +160,10 @@ void placePicture() {
 
 bool openCanvas() {
     Uint32 format = SDL_GetWindowPixelFormat(screen.window);
-    screen.canvas = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET,
-                                      screen.width, screen.height);
+    screen.canvas = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
     if (screen.canvas == nullptr) {
-        screen.canvas = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
+        screen.canvas = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          screen.width, screen.height);
     }
     if (screen.canvas == nullptr) return false;
     SDL_SetTextureBlendMode(screen.canvas, SDL_BLENDMODE_NONE);
@@ -199,23 +195,23 @@ void closeWindow() {
 
 void handleEvent(const SDL_Event& event, bool& focusLost) {
     switch (event.type) {
-    case SDL_QUIT:
-        closed = true;
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost = false;
-        break;
-    case SDL_MOUSEMOTION:
-        trackMouseMotion(event.motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        queueMouseButton(event.button);
-        break;
-    default:
-        break;
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost = false;
+            break;
+        case SDL_MOUSEMOTION:
+            trackMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            queueMouseButton(event.button);
+            break;
+        default:
+            break;
     }
 }
 
@@ -279,9 +275,7 @@ const char* rendererName() {
 // SDL unloads libdbus at shutdown without letting it free its own globals
 // (dbus_shutdown is unsafe for a library to call), which the leak checker of
 // our sanitizer builds would blame on us.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
 namespace kit {
@@ -310,8 +304,7 @@ bool start() {
     // Without a display SDL falls back to drivers that show nothing; the game
     // would run invisibly, so that is no start unless asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-                     std::strcmp(driver, "dummy") == 0;
+    bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (invisible && !sdl::explicitVideoDriver()) {
         SDL_Quit();
         return false;
@@ -376,9 +369,7 @@ void present() {
     SDL_SetRenderTarget(screen.renderer, screen.canvas);
 }
 
-int milliseconds() {
-    return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFFu);
-}
+int milliseconds() { return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFFu); }
 
 void wait(int ms) {
     for (int step = 0; step < ms; ++step) {

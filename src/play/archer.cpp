@@ -1,8 +1,8 @@
 #include "play/archer.h"
 
 #include "app/input.h"
-#include "play/geometry.h"
 #include "platform/kit.h"
+#include "play/geometry.h"
 
 namespace {
 
@@ -54,12 +54,10 @@ void resetArcher(Archer& archer) {
 
     archer.handDist = distanceBetween(archer.pivotX, archer.pivotY, archer.handX, archer.handY);
     archer.stringTopDist = distanceBetween(archer.pivotX, archer.pivotY, archer.stringTopX, archer.stringTopY);
-    archer.stringBottomDist =
-        distanceBetween(archer.pivotX, archer.pivotY, archer.stringBottomX, archer.stringBottomY);
+    archer.stringBottomDist = distanceBetween(archer.pivotX, archer.pivotY, archer.stringBottomX, archer.stringBottomY);
     archer.handAngle = angleBetween(archer.pivotX, archer.pivotY, archer.handX, archer.handY);
     archer.stringTopAngle = angleBetween(archer.pivotX, archer.pivotY, archer.stringTopX, archer.stringTopY);
-    archer.stringBottomAngle =
-        angleBetween(archer.pivotX, archer.pivotY, archer.stringBottomX, archer.stringBottomY);
+    archer.stringBottomAngle = angleBetween(archer.pivotX, archer.pivotY, archer.stringBottomX, archer.stringBottomY);
 
     archer.drawStrength = 0;
     archer.cooldown = 0;

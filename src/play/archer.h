@@ -16,8 +16,8 @@ constexpr int kMaxDrawStrength = 50;  // pixels the string can be pulled back
 constexpr int kBowCooldownFrames = 10;
 
 struct Archer {
-    int bodyX;  // left edge of the body image
-    int bodyY;  // top edge of the body image
+    int bodyX;      // left edge of the body image
+    int bodyY;      // top edge of the body image
     int restHandX;  // nock point at aim 0, bow not drawn
     int restHandY;
     int handX;  // nock point: centre of the hand, anchor of the nocked arrow, start of every shot
@@ -34,9 +34,9 @@ struct Archer {
     int stringTopAngle;     // degrees of the upper string end at aim 0
     int stringBottomAngle;  // degrees of the lower string end at aim 0
     int handAngle;          // degrees of the nock point at rest at aim 0
-    int aim;           // degrees, 0..85 or 320..360
-    int drawStrength;  // pixels pulled back, 0..50
-    int cooldown;      // frames before a released bow is idle again
+    int aim;                // degrees, 0..85 or 320..360
+    int drawStrength;       // pixels pulled back, 0..50
+    int cooldown;           // frames before a released bow is idle again
     BowState bowState;
     ImageEntry bodyImage;
     ImageEntry armImage;

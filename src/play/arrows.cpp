@@ -4,9 +4,9 @@
 
 #include "app/frame_loop.h"
 #include "app/screen.h"
+#include "platform/kit.h"
 #include "play/archer.h"
 #include "play/play_state.h"
-#include "platform/kit.h"
 
 namespace {
 

@@ -15,16 +15,16 @@ struct Arrow {
     float headY;
     float tailX;  // nock end, where the image is anchored
     float tailY;
-    float velX;  // pixels per frame
-    float velY;  // pixels per frame, downwards positive
-    int angle;      // degrees from tail to head
-    int hitRadius;  // radius of the hit circle
+    float velX;        // pixels per frame
+    float velY;        // pixels per frame, downwards positive
+    int angle;         // degrees from tail to head
+    int hitRadius;     // radius of the hit circle
     ImageEntry image;  // its width is the arrow's length
-    bool aligned;  // the direction follows the flight; false once bounced: it tumbles
-    bool canPass;  // may still pass through the ring
-    bool passed;   // has passed through the ring
-    bool active;   // the slot holds an arrow in flight
-    int combo;     // bird-hit multiplier: 1 at firing, doubled by each bird hit
+    bool aligned;      // the direction follows the flight; false once bounced: it tumbles
+    bool canPass;      // may still pass through the ring
+    bool passed;       // has passed through the ring
+    bool active;       // the slot holds an arrow in flight
+    int combo;         // bird-hit multiplier: 1 at firing, doubled by each bird hit
 };
 
 // Every slot empty, as a new game starts.

@@ -124,8 +124,7 @@ void drawBird(const Bird& bird) {
         return;
     }
     const double t = bird.timer;
-    kit::drawImageTurned(bird.x, bird.y, 1.0 - kHitShrinkPerFrame * t, kHitTurnPerFrame * t, bird.hitCell.handle,
-                         true);
+    kit::drawImageTurned(bird.x, bird.y, 1.0 - kHitShrinkPerFrame * t, kHitTurnPerFrame * t, bird.hitCell.handle, true);
     if (bird.comboShown > 1) {
         const ImageEntry& cell = bird.animCells[0];
         kit::drawFormattedText(bird.x - cell.width / 2, bird.y + cell.height / 2, assets->colCombo,

@@ -17,24 +17,24 @@ enum class BirdState : std::int32_t {
 struct Bird {
     int x;  // centre
     int y;
-    int radius;  // hit radius, spawn offset and bottom margin
-    int dx;      // pixels per frame
-    int dy;      // pixels per frame: 1 crow, 2 hawk
+    int radius;               // hit radius, spawn offset and bottom margin
+    int dx;                   // pixels per frame
+    int dy;                   // pixels per frame: 1 crow, 2 hawk
     ImageEntry animCells[4];  // the flight cycle: cells 0, 1, 2, 1
     ImageEntry hitCell;       // cell 3, shown while hit
-    int timer;       // frames since started or hit
-    int animStep;    // flight animation step, one every 10 frames
-    int comboShown;  // the hitting arrow's combo at the hit
+    int timer;                // frames since started or hit
+    int animStep;             // flight animation step, one every 10 frames
+    int comboShown;           // the hitting arrow's combo at the hit
     BirdState state;
 };
 
 struct BirdSpawner {
     int kindSpeed[2];                // falling speed of a crow (kind 0) and a hawk (kind 1)
     const ImageEntry* kindCells[2];  // the kind's four image cells
-    int spawnDelay;  // frames before the next spawn attempt
-    int hitScore;    // points per bird before the combo factor
-    int difficulty;  // 0..140; the level shown is difficulty / 10 + 1
-    int lateSpawns;  // birds started since the last level step, from difficulty 90 on
+    int spawnDelay;                  // frames before the next spawn attempt
+    int hitScore;                    // points per bird before the combo factor
+    int difficulty;                  // 0..140; the level shown is difficulty / 10 + 1
+    int lateSpawns;                  // birds started since the last level step, from difficulty 90 on
 };
 
 void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner);

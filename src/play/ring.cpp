@@ -1,10 +1,10 @@
 #include "play/ring.h"
 
 #include "app/assets.h"
+#include "platform/kit.h"
 #include "play/arrows.h"
 #include "play/geometry.h"
 #include "play/play_state.h"
-#include "platform/kit.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ bool tailCrossesAxis(const Ring& ring, const Arrow& arrow) {
 }
 
 void drawRingImage(const Ring& ring, const ImageEntry& image) {
-    kit::drawImageTurnedAbout(ring.x, ring.y, image.width / 2, image.height / 2, 1.0,
-                              screenRadians(ring.tilt), image.handle, true);
+    kit::drawImageTurnedAbout(ring.x, ring.y, image.width / 2, image.height / 2, 1.0, screenRadians(ring.tilt),
+                              image.handle, true);
 }
 
 }  // namespace

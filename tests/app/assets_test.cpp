@@ -25,20 +25,20 @@ TEST(AssetTable, FillsEverySlotInTableOrder) {
 
     const std::vector<std::string> expected = {
         "loadImageCells:data/image/shooter.png", "loadImage:data/image/hand.png",
-        "loadImage:data/image/arrow.png", "loadImageCells:data/image/crow.png",
-        "loadImageCells:data/image/hawk.png", "loadImageCells:data/image/life.png",
-        "loadImage:data/image/back.png", "loadImageCells:data/image/ring.png",
-        "loadSound:data/sound/opening.wav:3", "loadSound:data/sound/game.wav:3",
-        "loadSound:data/sound/shot.wav:3", "loadSound:data/sound/hit1.wav:3",
-        "loadSound:data/sound/hit2.wav:3", "loadSound:data/sound/hit3.wav:3",
-        "loadSound:data/sound/hit4.wav:3", "loadSound:data/sound/miss.wav:3",
-        "loadSound:data/sound/lvup.wav:3", "loadSound:data/sound/gameover.wav:3",
-        "loadSound:data/sound/ring.wav:3", "loadSound:data/sound/button.wav:3",
-        "loadSound:data/sound/gameclear.wav:3",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:25:2:3", "createFont:HG創英角ﾎﾟｯﾌﾟ体:30:2:3",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:2:3", "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:5:3",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:70:4:2", "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:5:2",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:40:2:2", "createFont:HG創英角ﾎﾟｯﾌﾟ体:80:2:2"};
+        "loadImage:data/image/arrow.png",        "loadImageCells:data/image/crow.png",
+        "loadImageCells:data/image/hawk.png",    "loadImageCells:data/image/life.png",
+        "loadImage:data/image/back.png",         "loadImageCells:data/image/ring.png",
+        "loadSound:data/sound/opening.wav:3",    "loadSound:data/sound/game.wav:3",
+        "loadSound:data/sound/shot.wav:3",       "loadSound:data/sound/hit1.wav:3",
+        "loadSound:data/sound/hit2.wav:3",       "loadSound:data/sound/hit3.wav:3",
+        "loadSound:data/sound/hit4.wav:3",       "loadSound:data/sound/miss.wav:3",
+        "loadSound:data/sound/lvup.wav:3",       "loadSound:data/sound/gameover.wav:3",
+        "loadSound:data/sound/ring.wav:3",       "loadSound:data/sound/button.wav:3",
+        "loadSound:data/sound/gameclear.wav:3",  "createFont:HG創英角ﾎﾟｯﾌﾟ体:25:2:3",
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:30:2:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:2:3",
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:5:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:70:4:2",
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:5:2",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:40:2:2",
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:80:2:2"};
     EXPECT_EQ(loadCalls(), expected);
     EXPECT_EQ(assets->colCombo, kit::color(255, 80, 0));
     EXPECT_EQ(fake::pathOf(assets->sndGameclear), "data/sound/gameclear.wav");
@@ -124,12 +124,11 @@ TEST(AssetLoadFailureBox, NamesTheKindOfFileInTheGamesOwnWords) {
         ::testing::ExitedWithCode(1), ::testing::HasSubstr("画像読み込みエラー\n\nfile = data/image/ring.png\n"));
 }
 
-Scene* makeMarker() {
-    static struct Marker : Scene {
-        Scene* update() override { return next; }
-    }* marker = nullptr;
-    marker = new Marker;
-    return marker;
+Scene* makeMarker() { static struct Marker : Scene{Scene * update() override{return next; }
+}  // namespace
+*marker = nullptr;
+marker = new Marker;
+return marker;
 }
 
 TEST(Loading, ShowsItsMessageBeforeLoadingThenHandsOver) {

@@ -139,13 +139,13 @@ TEST_F(FrameLoopTest, ProgramStartsLoadsRunsAndShutsDownInOrder) {
 
     EXPECT_EQ(runProgram(makeEndingScene), 0);
 
-    const std::vector<std::string> expected = {
-        "setWindowCaption:ネモリス", "setGraphMode:800x600", "setWindowIcon:data/image/icon.png", "start",
-        "setTransparentColor:255,0,255", "seedRandom:1234",
-        // Loading shows its frame at once and presents it again at its end;
-        // the title's frame ends the program before presenting.
-        "present", "present", "wait", "pumpEvents",
-        "releaseAllImages", "releaseAllSounds", "releaseAllFonts", "shutdown"};
+    const std::vector<std::string> expected = {"setWindowCaption:ネモリス", "setGraphMode:800x600",
+                                               "setWindowIcon:data/image/icon.png", "start",
+                                               "setTransparentColor:255,0,255", "seedRandom:1234",
+                                               // Loading shows its frame at once and presents it again at its end;
+                                               // the title's frame ends the program before presenting.
+                                               "present", "present", "wait", "pumpEvents", "releaseAllImages",
+                                               "releaseAllSounds", "releaseAllFonts", "shutdown"};
     EXPECT_EQ(callsWithout({"load", "createFont"}), expected);
     EXPECT_EQ(events, (std::vector<std::string>{"update title", "delete title"}));
 }

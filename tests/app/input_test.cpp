@@ -20,8 +20,7 @@ protected:
     }
 
     static InputPhase phaseOf(int index) {
-        for (InputPhase phase : {InputPhase::Held, InputPhase::JustPressed, InputPhase::JustReleased,
-                                 InputPhase::Up}) {
+        for (InputPhase phase : {InputPhase::Held, InputPhase::JustPressed, InputPhase::JustReleased, InputPhase::Up}) {
             if (inputIs(index, phase)) return phase;
         }
         ADD_FAILURE() << "no phase holds for input " << index;
@@ -64,7 +63,7 @@ TEST_F(InputTest, MouseInRectIncludesEveryBoundAndNeedsThePhase) {
         bool inside;
     };
     const Case cases[] = {
-        {10, 20, true}, {30, 40, true}, {10, 40, true}, {20, 30, true},
+        {10, 20, true}, {30, 40, true},  {10, 40, true},  {20, 30, true},
         {9, 30, false}, {31, 30, false}, {20, 19, false}, {20, 41, false},
     };
     frame(0);

@@ -45,9 +45,8 @@ struct State {
 State state;
 
 const std::map<std::string, kit::Size> kGameImageSizes = {
-    {"data/image/shooter.png", {120, 105}}, {"data/image/hand.png", {12, 12}},
-    {"data/image/arrow.png", {48, 8}},      {"data/image/crow.png", {256, 64}},
-    {"data/image/hawk.png", {256, 64}},     {"data/image/life.png", {64, 32}},
+    {"data/image/shooter.png", {120, 105}}, {"data/image/hand.png", {12, 12}},  {"data/image/arrow.png", {48, 8}},
+    {"data/image/crow.png", {256, 64}},     {"data/image/hawk.png", {256, 64}}, {"data/image/life.png", {64, 32}},
     {"data/image/back.png", {800, 600}},    {"data/image/ring.png", {160, 24}},
 };
 
@@ -102,9 +101,7 @@ void setButtons(int bits) { state.buttons = bits; }
 void closeWindow() { state.closed = true; }
 void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
-void setImageSize(const std::string& path, int width, int height) {
-    state.imageSizes[path] = {width, height};
-}
+void setImageSize(const std::string& path, int width, int height) { state.imageSizes[path] = {width, height}; }
 void failLoad(const std::string& path) { state.failing.push_back(path); }
 void finishSound(int sound) { state.playing[sound] = false; }
 
@@ -195,9 +192,7 @@ void readKeyboard(std::uint8_t keys[256]) { std::memset(keys, 0, 256); }
 int mouseButtons() { return state.buttons; }
 Point mousePosition() { return state.mouse; }
 
-Color color(int r, int g, int b) {
-    return static_cast<Color>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
-}
+Color color(int r, int g, int b) { return static_cast<Color>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF)); }
 
 void fillBox(int left, int top, int right, int bottom, Color fill) {
     fake::DrawCall call = fake::blankDraw(fake::Draw::Box);
@@ -299,8 +294,7 @@ Size imageSize(int image) {
     return {state.handles[image].width, state.handles[image].height};
 }
 
-int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight,
-                   int* handles) {
+int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight, int* handles) {
     state.calls.push_back(std::string("loadImageCells:") + path);
     kit::Size size = fake::sizeOfFile(path);
     if (fake::fails(path) || size.width < columns * cellWidth || size.height < rows * cellHeight) return -1;

@@ -70,8 +70,8 @@ void clearSounds();
 // Names of the non-drawing kit calls in order ("start", "present", "wait", ...).
 std::vector<std::string>& calls();
 void clearCalls();
-std::vector<int>& waits();           // ms asked by each kit::wait
-std::vector<int>& randomMaxes();     // max asked by each kit::random
+std::vector<int>& waits();               // ms asked by each kit::wait
+std::vector<int>& randomMaxes();         // max asked by each kit::random
 std::vector<std::string>& errorBoxes();  // message of each error box
 
 // Queries

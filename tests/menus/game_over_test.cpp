@@ -35,9 +35,7 @@ std::string scoreLine(int score) {
 std::string titleLine(const std::string& title) {
     return kFullWidthSpace + " " + kFullWidthSpace + "称号" + "  " + kFullWidthSpace + kFullWidthSpace + title;
 }
-std::string bestLine(int best) {
-    return kFullWidthSpace + "ハイスコア" + " " + kFullWidthSpace + std::to_string(best);
-}
+std::string bestLine(int best) { return kFullWidthSpace + "ハイスコア" + " " + kFullWidthSpace + std::to_string(best); }
 
 std::string savedBytes(int ring, int block) {
     std::string bytes;
@@ -260,9 +258,10 @@ TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
     driver->frame();
     EXPECT_NE(fake::findText("READY?"), nullptr);
     EXPECT_NE(fake::findText("SCORE:0000"), nullptr);
-    int lifeIcons = static_cast<int>(std::count_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
-        return d.kind == fake::Draw::Image && d.image == assets->imgLifeOn.handle;
-    }));
+    int lifeIcons =
+        static_cast<int>(std::count_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
+            return d.kind == fake::Draw::Image && d.image == assets->imgLifeOn.handle;
+        }));
     EXPECT_EQ(lifeIcons, 2) << "block mode starts with both lives";
 }
 

@@ -42,19 +42,18 @@ TEST_P(SaveFileTable, ReadsTheBestScoresAndWritesThemBackAsEightBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, SaveFileTable,
-    testing::Values(
-        SaveCase{"NoFile", false, "", 0, 0, std::string(8, '\0')},
-        SaveCase{"TwoScores", true, kTwelveAndThreeFortyFive, 12, 345, kTwelveAndThreeFortyFive},
-        SaveCase{"Empty", true, "", 0, 0, std::string(8, '\0')},
-        SaveCase{"ThreeBytes", true, std::string("\x0C\x00\x00", 3), 0, 0, std::string(8, '\0')},
-        SaveCase{"SixBytes", true, std::string("\x0C\x00\x00\x00\x59\x01", 6), 12, 0,
-                 std::string("\x0C\x00\x00\x00\x00\x00\x00\x00", 8)},
-        SaveCase{"TwentyBytesShrink", true, kTwelveAndThreeFortyFive + std::string(12, '\x7F'), 12, 345,
-                 kTwelveAndThreeFortyFive},
-        SaveCase{"NegativeKept", true, std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8), -1, INT_MIN,
-                 std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8)},
-        SaveCase{"HighByteLast", true, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8), 0x12345678,
-                 0x04030201, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8)}),
+    testing::Values(SaveCase{"NoFile", false, "", 0, 0, std::string(8, '\0')},
+                    SaveCase{"TwoScores", true, kTwelveAndThreeFortyFive, 12, 345, kTwelveAndThreeFortyFive},
+                    SaveCase{"Empty", true, "", 0, 0, std::string(8, '\0')},
+                    SaveCase{"ThreeBytes", true, std::string("\x0C\x00\x00", 3), 0, 0, std::string(8, '\0')},
+                    SaveCase{"SixBytes", true, std::string("\x0C\x00\x00\x00\x59\x01", 6), 12, 0,
+                             std::string("\x0C\x00\x00\x00\x00\x00\x00\x00", 8)},
+                    SaveCase{"TwentyBytesShrink", true, kTwelveAndThreeFortyFive + std::string(12, '\x7F'), 12, 345,
+                             kTwelveAndThreeFortyFive},
+                    SaveCase{"NegativeKept", true, std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8), -1, INT_MIN,
+                             std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8)},
+                    SaveCase{"HighByteLast", true, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8), 0x12345678,
+                             0x04030201, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8)}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 TEST(SaveFile, SaveWritesTheValuesInMemoryAtOnce) {

@@ -113,8 +113,8 @@ TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
 struct ResumeCase {
     const char* name;
     int mode;
-    int x, y;         // the mouse in the frame of the release
-    int releasedBits; // buttons down the frame before, all up in the next
+    int x, y;          // the mouse in the frame of the release
+    int releasedBits;  // buttons down the frame before, all up in the next
 };
 
 void PrintTo(const ResumeCase& c, std::ostream* out) { *out << c.name; }
@@ -151,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     Releases, PauseResumeTest,
     testing::Values(ResumeCase{"RightAnywhere", RingMode, 0, 0, kit::kMouseRight},
                     ResumeCase{"RightOverTitle", RingMode, kTitleX, kButtonY, kit::kMouseRight},
-                    ResumeCase{"RightWithLeftOnTitle", RingMode, kTitleX, kButtonY,
-                               kit::kMouseRight | kit::kMouseLeft},
+                    ResumeCase{"RightWithLeftOnTitle", RingMode, kTitleX, kButtonY, kit::kMouseRight | kit::kMouseLeft},
                     ResumeCase{"LeftOnResume", RingMode, kResumeX, kButtonY, kit::kMouseLeft},
                     ResumeCase{"LeftOnResumeWithRight", RingMode, kResumeX, kButtonY,
                                kit::kMouseRight | kit::kMouseLeft},
@@ -190,8 +189,11 @@ TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
     struct Step {
         int x, y, buttons;
     };
-    const Step steps[] = {{kResumeX, kButtonY, 0}, {kTitleX, kButtonY, 0}, {100, 100, kit::kMouseLeft},
-                          {100, 100, 0},           {0, 0, kit::kMouseRight}};
+    const Step steps[] = {{kResumeX, kButtonY, 0},
+                          {kTitleX, kButtonY, 0},
+                          {100, 100, kit::kMouseLeft},
+                          {100, 100, 0},
+                          {0, 0, kit::kMouseRight}};
     for (const Step& step : steps) {
         mouse(step.x, step.y, step.buttons);
         driver->frame();

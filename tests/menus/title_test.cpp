@@ -181,8 +181,8 @@ TEST_F(TitleTest, HeldLeftButtonLightsNothingAndItsReleaseClicksWhereverThePress
 
 struct ClickCase {
     const char* name;
-    int x, y;            // where the left button goes up
-    int lifeIcons;       // in the game's first frame; 0 when no game starts
+    int x, y;       // where the left button goes up
+    int lifeIcons;  // in the game's first frame; 0 when no game starts
     bool endsProgram;
 };
 
@@ -218,16 +218,15 @@ TEST_P(TitleClickTest, ReleaseOnAnEntryIncludingItsRightAndBottomEdge) {
     EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, TitleClickTest,
-    testing::Values(ClickCase{"RingCorner", kRingEntry.right, kRingEntry.bottom, 5, false},
-                    ClickCase{"RingLeftTop", kRingEntry.left, kRingEntry.top, 5, false},
-                    ClickCase{"BlockCorner", kBlockEntry.right, kBlockEntry.bottom, 2, false},
-                    ClickCase{"ExitCorner", kExitEntry.right, kExitEntry.bottom, 0, true},
-                    ClickCase{"PastRingRight", kRingEntry.right + 1, kRingEntry.top, 0, false},
-                    ClickCase{"BelowBlock", kBlockEntry.left, kBlockEntry.bottom + 1, 0, false},
-                    ClickCase{"LeftOfExit", kExitEntry.left - 1, kExitEntry.top, 0, false}),
-    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, TitleClickTest,
+                         testing::Values(ClickCase{"RingCorner", kRingEntry.right, kRingEntry.bottom, 5, false},
+                                         ClickCase{"RingLeftTop", kRingEntry.left, kRingEntry.top, 5, false},
+                                         ClickCase{"BlockCorner", kBlockEntry.right, kBlockEntry.bottom, 2, false},
+                                         ClickCase{"ExitCorner", kExitEntry.right, kExitEntry.bottom, 0, true},
+                                         ClickCase{"PastRingRight", kRingEntry.right + 1, kRingEntry.top, 0, false},
+                                         ClickCase{"BelowBlock", kBlockEntry.left, kBlockEntry.bottom + 1, 0, false},
+                                         ClickCase{"LeftOfExit", kExitEntry.left - 1, kExitEntry.top, 0, false}),
+                         [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TitleTest, ModeNeverPlayedShowsZeroAfterAGameAndTheFileExists) {
     {

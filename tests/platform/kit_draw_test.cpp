@@ -12,9 +12,7 @@ constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr double kQuarterTurn = 1.5707963267948966;
 
-void clearWhite() {
-    kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
-}
+void clearWhite() { kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255)); }
 
 bool anyPixelNear(int x, int y, std::uint32_t colour) {
     for (int dy = -2; dy <= 1; ++dy) {
@@ -25,9 +23,7 @@ bool anyPixelNear(int x, int y, std::uint32_t colour) {
     return false;
 }
 
-int channel(std::uint32_t rgb, int shift) {
-    return static_cast<int>((rgb >> shift) & 0xFFu);
-}
+int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFFu); }
 
 }  // namespace
 

@@ -23,9 +23,9 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = std::filesystem::temp_directory_path() /
-                 ("kit_test_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("kit_test_" + std::to_string(getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         kit::setGraphMode(800, 600);
         ASSERT_TRUE(kit::start());
@@ -56,11 +56,10 @@ protected:
     // A PNG whose pixels are given row by row as 0xAARRGGBB.
     std::string writePng(const std::string& name, int width, int height,
                          const std::vector<std::uint32_t>& pixels) const {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                         y * surface->pitch);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < width; ++x) row[x] = pixels[static_cast<std::size_t>(y * width + x)];
         }
         std::string path = file(name);
@@ -69,8 +68,7 @@ protected:
         return path;
     }
 
-    std::string writePngFilled(const std::string& name, int width, int height,
-                               std::uint32_t argb) const {
+    std::string writePngFilled(const std::string& name, int width, int height, std::uint32_t argb) const {
         return writePng(name, width, height,
                         std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), argb));
     }

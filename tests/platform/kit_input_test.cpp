@@ -59,9 +59,8 @@ TEST_F(KitTest, EachButtonKeepsItsOwnOrder) {
     pushButton(SDL_BUTTON_LEFT, true);
     pushButton(SDL_BUTTON_LEFT, false);
     kit::pumpEvents();
-    const int expected[] = {kit::kMouseLeft | kit::kMouseRight, kit::kMouseRight,
-                            kit::kMouseLeft | kit::kMouseRight, kit::kMouseRight,
-                            kit::kMouseRight};
+    const int expected[] = {kit::kMouseLeft | kit::kMouseRight, kit::kMouseRight, kit::kMouseLeft | kit::kMouseRight,
+                            kit::kMouseRight, kit::kMouseRight};
     for (int call = 0; call < 5; ++call) EXPECT_EQ(kit::mouseButtons(), expected[call]) << call;
 }
 
@@ -128,10 +127,8 @@ TEST_F(KitTest, TheMouseIsInGamePixelsWhateverTheWindowSize) {
         pushMotion(c.at.x, c.at.y);
         kit::pumpEvents();
         kit::Point mouse = kit::mousePosition();
-        EXPECT_EQ(mouse.x, c.game.x) << c.windowWidth << " x " << c.windowHeight << " at "
-                                     << c.at.x << ", " << c.at.y;
-        EXPECT_EQ(mouse.y, c.game.y) << c.windowWidth << " x " << c.windowHeight << " at "
-                                     << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(mouse.x, c.game.x) << c.windowWidth << " x " << c.windowHeight << " at " << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(mouse.y, c.game.y) << c.windowWidth << " x " << c.windowHeight << " at " << c.at.x << ", " << c.at.y;
     }
 }
 

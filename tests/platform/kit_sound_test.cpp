@@ -6,9 +6,7 @@
 
 namespace {
 
-int playingChannels() {
-    return Mix_Playing(-1);
-}
+int playingChannels() { return Mix_Playing(-1); }
 
 // Milliseconds until the sound stops by itself, or `limit`.
 int playsFor(int sound, int limit) {

@@ -10,9 +10,7 @@ constexpr const char* kGameFace = "HG創英角ﾎﾟｯﾌﾟ体";
 constexpr int kAntialiased = kit::kFontAntialiased;
 constexpr int kEdged = kit::kFontAntialiased | kit::kFontEdged;
 
-void clearTo(int r, int g, int b) {
-    kit::fillBox(0, 0, 800, 600, kit::color(r, g, b));
-}
+void clearTo(int r, int g, int b) { kit::fillBox(0, 0, 800, 600, kit::color(r, g, b)); }
 
 // Columns and rows of the area that differs from the background colour.
 struct Ink {
@@ -45,12 +43,9 @@ TEST_F(KitTest, ShiftJisTextsBecomeUtf8) {
         const char* utf8;
     };
     const Case cases[] = {
-        {"ネモリス", 8, u8"ネモリス"},
-        {"×16", 4, u8"×16"},
-        {"センス○", 8, u8"センス○"},
-        {"HG創英角ﾎﾟｯﾌﾟ体", 15, u8"HG創英角ﾎﾟｯﾌﾟ体"},
-        {"ネモリス", 4, u8"ネモ"},
-        {"ネモリス", 3, u8"ネ"},  // the cut lead byte is dropped
+        {"ネモリス", 8, u8"ネモリス"}, {"×16", 4, u8"×16"},
+        {"センス○", 8, u8"センス○"},   {"HG創英角ﾎﾟｯﾌﾟ体", 15, u8"HG創英角ﾎﾟｯﾌﾟ体"},
+        {"ネモリス", 4, u8"ネモ"},     {"ネモリス", 3, u8"ネ"},  // the cut lead byte is dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -129,8 +124,7 @@ TEST_F(KitTest, AnEdgedFontDrawsABlackEdgeUnderTheFill) {
             for (int x = 95; x < 200; ++x) {
                 std::uint32_t pixel = kit::sdl::readPixel(x, y);
                 white += pixel == 0xFFFFFFu ? 1 : 0;
-                bool dark = (pixel >> 16) < 0x30u && ((pixel >> 8) & 0xFFu) < 0x30u &&
-                            (pixel & 0xFFu) < 0x30u;
+                bool dark = (pixel >> 16) < 0x30u && ((pixel >> 8) & 0xFFu) < 0x30u && (pixel & 0xFFu) < 0x30u;
                 black += dark ? 1 : 0;
             }
         }

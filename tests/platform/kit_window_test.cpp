@@ -118,9 +118,8 @@ TEST_F(KitTest, GdkScaleEnlargesTheOpeningWindowAsFarAsItFits) {
         int width;
         int height;
     };
-    const Case cases[] = {{nullptr, 400, 300}, {"1", 400, 300}, {"2", 800, 600},
-                          {"3", 800, 600},     {"2x", 400, 300}, {"-2", 400, 300},
-                          {"", 400, 300}};
+    const Case cases[] = {{nullptr, 400, 300}, {"1", 400, 300},  {"2", 800, 600}, {"3", 800, 600},
+                          {"2x", 400, 300},    {"-2", 400, 300}, {"", 400, 300}};
     for (const Case& c : cases) {
         kit::shutdown();
         if (c.setting != nullptr) setenv("GDK_SCALE", c.setting, 1);
@@ -140,8 +139,7 @@ TEST_F(KitTest, GdkScaleEnlargesTheOpeningWindowAsFarAsItFits) {
 // The picture, white with a red top-left pixel, a green bottom-right one and
 // a blue one at (100, 100), seen in windows of several sizes.
 TEST_F(KitTest, ThePictureIsScaledIntoTheWindowBetweenBlackBars) {
-    constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000,
-                            kGreen = 0x00FF00, kBlue = 0x0000FF;
+    constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
     kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
     kit::fillBox(0, 0, 1, 1, kit::color(255, 0, 0));
     kit::fillBox(799, 599, 800, 600, kit::color(0, 255, 0));
@@ -159,19 +157,41 @@ TEST_F(KitTest, ThePictureIsScaledIntoTheWindowBetweenBlackBars) {
     const Case cases[] = {
         {800, 600, {{0, 0, kRed}, {1, 1, kWhite}, {100, 100, kBlue}, {799, 599, kGreen}}},
         // Each game pixel a sharp 2 x 2 square, its neighbours untouched.
-        {1600, 1200, {{0, 0, kRed}, {1, 1, kRed}, {2, 2, kWhite}, {199, 199, kWhite},
-                      {200, 200, kBlue}, {201, 201, kBlue}, {202, 201, kWhite},
-                      {1597, 1197, kWhite}, {1598, 1198, kGreen}, {1599, 1199, kGreen}}},
+        {1600,
+         1200,
+         {{0, 0, kRed},
+          {1, 1, kRed},
+          {2, 2, kWhite},
+          {199, 199, kWhite},
+          {200, 200, kBlue},
+          {201, 201, kBlue},
+          {202, 201, kWhite},
+          {1597, 1197, kWhite},
+          {1598, 1198, kGreen},
+          {1599, 1199, kGreen}}},
         // Too wide: bars left and right.
-        {1400, 600, {{0, 300, kBlack}, {299, 0, kBlack}, {300, 0, kRed}, {400, 100, kBlue},
-                     {1099, 599, kGreen}, {1100, 599, kBlack}, {1399, 300, kBlack}}},
+        {1400,
+         600,
+         {{0, 300, kBlack},
+          {299, 0, kBlack},
+          {300, 0, kRed},
+          {400, 100, kBlue},
+          {1099, 599, kGreen},
+          {1100, 599, kBlack},
+          {1399, 300, kBlack}}},
         // Too tall: bars above and below.
-        {800, 900, {{400, 149, kBlack}, {0, 150, kRed}, {100, 250, kBlue},
-                    {799, 749, kGreen}, {400, 750, kBlack}}},
+        {800, 900, {{400, 149, kBlack}, {0, 150, kRed}, {100, 250, kBlue}, {799, 749, kGreen}, {400, 750, kBlack}}},
         // Three times the picture in a wider window.
-        {2600, 1800, {{99, 0, kBlack}, {100, 0, kRed}, {102, 2, kRed}, {103, 3, kWhite},
-                      {400, 300, kBlue}, {402, 302, kBlue}, {2499, 1799, kGreen},
-                      {2500, 900, kBlack}}},
+        {2600,
+         1800,
+         {{99, 0, kBlack},
+          {100, 0, kRed},
+          {102, 2, kRed},
+          {103, 3, kWhite},
+          {400, 300, kBlue},
+          {402, 302, kBlue},
+          {2499, 1799, kGreen},
+          {2500, 900, kBlack}}},
     };
     for (const Case& c : cases) {
         resizeWindow(c.width, c.height);

@@ -80,11 +80,10 @@ TEST_F(ArcherTest, AimFollowsTheMouseWithin85UpAnd40Down) {
         int aim;
     };
     const Case cases[] = {
-        {300, 0, 0},    {0, -300, 85},  {-300, 0, 85},  {0, 300, 320},
-        {1, -12, 85},   {1, -15, 85},   {-300, -30, 85}, {-300, 30, 320},
-        {100, 1, 360},  // less than a degree below the axis
-        {100, 83, 321}, {100, 84, 320}, {100, 100, 320},
-        {100, -50, 26}, {0, 0, 0},      // the mouse right on the nock point
+        {300, 0, 0},     {0, -300, 85},   {-300, 0, 85},   {0, 300, 320},  {1, -12, 85}, {1, -15, 85},
+        {-300, -30, 85}, {-300, 30, 320}, {100, 1, 360},  // less than a degree below the axis
+        {100, 83, 321},  {100, 84, 320},  {100, 100, 320}, {100, -50, 26}, {0, 0, 0},  // the mouse right on the nock
+                                                                                       // point
     };
     Archer archer{};
     resetArcher(archer);

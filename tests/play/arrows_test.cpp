@@ -191,8 +191,8 @@ TEST_F(ArrowsTest, LeavesOnlyOnceTheTailIsBeyondTheBottomOrRightEdge) {
         float tailY;
         bool stays;
     } cases[] = {
-        {300, 600, true},  {300, justBelow, false}, {800, 300, true},
-        {justRight, 300, false}, {-500, 300, true},  {300, -900, true},  // no edge at the left or top
+        {300, 600, true},        {300, justBelow, false}, {800, 300, true},
+        {justRight, 300, false}, {-500, 300, true},       {300, -900, true},  // no edge at the left or top
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tail " << c.tailX << ", " << c.tailY);

@@ -27,8 +27,8 @@ int birdsAppearing() {
 
 const fake::DrawCall* birdDrawnAt(int centreX) {
     for (const fake::DrawCall& call : fake::draws()) {
-        bool birdCell = fake::pathOf(call.image) == "data/image/crow.png" ||
-                        fake::pathOf(call.image) == "data/image/hawk.png";
+        bool birdCell =
+            fake::pathOf(call.image) == "data/image/crow.png" || fake::pathOf(call.image) == "data/image/hawk.png";
         if (call.kind == fake::Draw::Image && birdCell && call.x == centreX - kHalfCell) return &call;
     }
     return nullptr;
@@ -122,7 +122,7 @@ TEST_F(BlockGame, AFullSkyStartsNoBirdButStillDrawsAndWaits) {
 
 TEST_F(BlockGame, TheDrawsPickTheKindAndThePlace) {
     struct Case {
-        int kindDraw;  // 0..99
+        int kindDraw;   // 0..99
         int placeDraw;  // 0..640
         const char* image;
         int centreX;

@@ -12,12 +12,11 @@ struct DirectionCase {
 
 TEST(Geometry, AngleBetweenGivesWholeDegreesCounterClockwiseFromRight) {
     const DirectionCase cases[] = {
-        {10, 0, 0},     {0, -10, 90},  {-10, 0, 180}, {0, 10, 270},
-        {10, -10, 45},  {-10, 10, 225}, {10, 10, 315},
-        {-2, -1, 154},  // truncation toward zero lifts the second quadrant a degree
-        {100, 1, 360},  // less than a degree below the rightward axis
+        {10, 0, 0},     {0, -10, 90},  {-10, 0, 180}, {0, 10, 270}, {10, -10, 45},
+        {-10, 10, 225}, {10, 10, 315}, {-2, -1, 154},  // truncation toward zero lifts the second quadrant a degree
+        {100, 1, 360},                                 // less than a degree below the rightward axis
         {21, -73, 73},  {21, 11, 333}, {24, -30, 51},  // the archer's base angles
-        {0, 0, 0},      // coinciding points: no direction, taken as rightward
+        {0, 0, 0},                                     // coinciding points: no direction, taken as rightward
     };
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);

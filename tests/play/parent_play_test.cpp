@@ -35,9 +35,10 @@ protected:
         return nullptr;
     }
 
-    static bool drew(int image) { return std::any_of(fake::draws().begin(), fake::draws().end(), [&](const fake::DrawCall& call) {
-        return call.image == image;
-    }); }
+    static bool drew(int image) {
+        return std::any_of(fake::draws().begin(), fake::draws().end(),
+                           [&](const fake::DrawCall& call) { return call.image == image; });
+    }
 
     TempWorkDir workDir;  // the title screen reads and writes the save file
 };

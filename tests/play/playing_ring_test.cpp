@@ -56,8 +56,7 @@ protected:
     // A level arrow whose next frame of flight brings its tail onto the ring's
     // centre; its head is then 48 pixels ahead, clear of both rim ends.
     void sendThroughCentre() {
-        fireArrow(freeArrow(), kStrengthForSpeed9, 0, state.ring.x + kArrowHitRadius - kSpeed9,
-                  state.ring.y);
+        fireArrow(freeArrow(), kStrengthForSpeed9, 0, state.ring.x + kArrowHitRadius - kSpeed9, state.ring.y);
     }
 
     // A level arrow whose next frame takes its tail past the right edge.
@@ -344,12 +343,11 @@ private:
 
 TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
     // Where the ring stands this game: x, y and lean drawn in turn.
-    fake::scriptRandom({223, 218, 12, 237, 193, 2,  205, 123, 7,  225, 31,  15, 0,   0,   0,
-                        304, 148, 6,  217, 33,  12, 118, 74,  4,  121, 100, 6,  304, 50,  2,
-                        332, 19,  11, 336, 195, 3,  257, 147, 9,  284, 186, 9,  221, 202, 10,
-                        257, 54,  0,  222, 19,  4,  207, 88,  0,  273, 209, 11, 29,  151, 14,
-                        259, 205, 12, 314, 88,  11, 339, 83,  3,  78,  46,  3,  331, 176, 5,
-                        350, 220, 15, 107, 180, 5,  212, 78,  1,  40,  10,  3,  162, 185, 12});
+    fake::scriptRandom({223, 218, 12, 237, 193, 2,  205, 123, 7,  225, 31, 15, 0,   0,  0,  304, 148, 6,
+                        217, 33,  12, 118, 74,  4,  121, 100, 6,  304, 50, 2,  332, 19, 11, 336, 195, 3,
+                        257, 147, 9,  284, 186, 9,  221, 202, 10, 257, 54, 0,  222, 19, 4,  207, 88,  0,
+                        273, 209, 11, 29,  151, 14, 259, 205, 12, 314, 88, 11, 339, 83, 3,  78,  46,  3,
+                        331, 176, 5,  350, 220, 15, 107, 180, 5,  212, 78, 1,  40,  10, 3,  162, 185, 12});
     initPlayState(state, RingMode);
     state.readying = false;
     RingPlayer player(state);
@@ -358,9 +356,8 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
     while (playing() && shots < 40) {
         while (state.archer.bowState != BowState::Idle) frame();
         RingPlayer::Shot shot{};
-        ASSERT_TRUE(player.planShot(shot))
-            << "no shot found for the ring at (" << state.ring.x << ", " << state.ring.y << ") tilt "
-            << state.ring.tilt;
+        ASSERT_TRUE(player.planShot(shot)) << "no shot found for the ring at (" << state.ring.x << ", " << state.ring.y
+                                           << ") tilt " << state.ring.tilt;
         fake::setMouse(shot.mouseX, shot.mouseY);
         frame();
         fake::setButtons(kit::kMouseLeft);

@@ -64,8 +64,8 @@ TEST_F(RingTest, EachLevelPlacesTheRingInItsRangesWithTheRimEndsOnTheTilt) {
         int lowestTilt;
         int highestTilt;
     };
-    const Case cases[] = {{0, 75, 90},  {4, 75, 90},  {5, 60, 75},  {10, 45, 60},
-                          {15, 30, 45}, {20, 15, 30}, {25, 0, 15},  {29, 0, 15}};
+    const Case cases[] = {{0, 75, 90},  {4, 75, 90},  {5, 60, 75}, {10, 45, 60},
+                          {15, 30, 45}, {20, 15, 30}, {25, 0, 15}, {29, 0, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE("passCount " + std::to_string(c.passCount));
         Ring ring = newRing();
