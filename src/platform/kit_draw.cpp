@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
@@ -137,30 +142,66 @@ SDL_Texture* textureFor(const Image& image, bool transparent) {
     return texture;
 }
 
-// A translucent box is drawn as a screen-sized picture of its colour, without
-// an alpha channel, weighed by the blending weight: SDL's software renderer
-// blends such a copy several times faster than it fills a translucent box
-// (at weight 128, the veil of the pause and result screens, fastest of all).
-SDL_Texture* tintPicture = nullptr;
-Color tintColor = 0;
-
-void releaseTint() {
-    if (tintPicture != nullptr) SDL_DestroyTexture(tintPicture);
-    tintPicture = nullptr;
+// Each byte of a row of pixels becomes (colour * weight + byte * (255 - weight))
+// / 255, rounded, with the colour's four bytes in the pixels' order.
+void blendRow(Uint8* bytes, int count, const Uint8 (&colour)[4], Uint8 weight) {
+    const unsigned keep = 255u - weight;
+    unsigned add[4];
+    for (int k = 0; k < 4; ++k) add[k] = colour[k] * unsigned{weight} + 127u;
+    int i = 0;
+#if defined(__SSE2__)
+    if (weight == 128) {
+        // The veil's half weight: the rounded-up average of byte and colour,
+        // within one of the exact weighing at a fraction of its work.
+        const __m128i colours = _mm_set1_epi32(
+            static_cast<int>(colour[0] | colour[1] << 8 | colour[2] << 16 | static_cast<unsigned>(colour[3]) << 24));
+        for (; i + 16 <= count; i += 16) {
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_avg_epu8(pixels, colours));
+        }
+    }
+    // Four pixels at a time in 16-bit lanes; no sum exceeds 255 * 255 + 128,
+    // and (x + 1 + (x >> 8)) >> 8 divides by 255 exactly below 65535.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i addLanes = _mm_setr_epi16(
+        static_cast<short>(add[0]), static_cast<short>(add[1]), static_cast<short>(add[2]), static_cast<short>(add[3]),
+        static_cast<short>(add[0]), static_cast<short>(add[1]), static_cast<short>(add[2]), static_cast<short>(add[3]));
+    auto blend = [&](__m128i lanes) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(lanes, keepLanes), addLanes);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 16 <= count; i += 16) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        __m128i low = blend(_mm_unpacklo_epi8(pixels, zero));
+        __m128i high = blend(_mm_unpackhi_epi8(pixels, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        unsigned x = bytes[i] * keep + add[i % 4];
+        bytes[i] = static_cast<Uint8>((x + 1u + (x >> 8)) >> 8);
+    }
 }
 
-SDL_Texture* tintOf(Color color) {
-    if (tintPicture != nullptr && tintColor == color) return tintPicture;
-    releaseTint();
-    SDL_Surface* tint = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGB888);
-    if (tint == nullptr) return nullptr;
-    SDL_FillRect(tint, nullptr,
-                 SDL_MapRGB(tint->format, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-                            static_cast<Uint8>(color)));
-    tintPicture = SDL_CreateTextureFromSurface(screen.renderer, tint);
-    SDL_FreeSurface(tint);
-    tintColor = color;
-    return tintPicture;
+// Weighs a box of our own canvas towards a colour. SDL's software renderer
+// fills a translucent box pixel by pixel through its slowest blender, and the
+// pause and result screens veil the whole picture every frame.
+void blendIntoCanvas(SDL_Rect box, Color color, Uint8 weight) {
+    SDL_Surface* canvas = screen.canvasSurface;
+    SDL_Rect whole = {0, 0, canvas->w, canvas->h};
+    if (!SDL_IntersectRect(&box, &whole, &box)) return;
+    SDL_RenderFlush(screen.renderer);
+    Uint32 pixel = SDL_MapRGB(canvas->format, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                              static_cast<Uint8>(color));
+    Uint8 colour[4];
+    std::memcpy(colour, &pixel, 4);
+    SDL_LockSurface(canvas);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        blendRow(static_cast<Uint8*>(canvas->pixels) + y * canvas->pitch + box.x * 4, box.w * 4, colour, weight);
+    }
+    SDL_UnlockSurface(canvas);
 }
 
 // SDL's software renderer turns a picture by building a turned copy pixel by
@@ -259,7 +300,6 @@ const TurnedPicture* turnedPicture(const Image& image, int handle, bool transpar
 }  // namespace
 
 void releaseDrawingCaches() {
-    releaseTint();
     for (auto& turned : turnedPictures) SDL_DestroyTexture(turned.second.texture);
     turnedPictures.clear();
     turnedBytes = 0;
@@ -291,12 +331,8 @@ void fillBox(int left, int top, int right, int bottom, Color color) {
     bottom = clampY(bottom);
     if (right <= left || bottom <= top) return;
     SDL_Rect box = {left, top, right - left, bottom - top};
-    SDL_Rect part = {0, 0, box.w, box.h};
-    SDL_Texture* tint =
-        screen.blending && box.w <= screen.width && box.h <= screen.height ? sdl::tintOf(color) : nullptr;
-    if (tint != nullptr) {
-        sdl::prepareTexture(tint, true);
-        SDL_RenderCopy(screen.renderer, tint, &part, &box);
+    if (screen.blending && screen.canvasSurface != nullptr) {
+        sdl::blendIntoCanvas(box, color, screen.weight);
         return;
     }
     sdl::setDrawColor(color);

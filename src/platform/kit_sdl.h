@@ -9,14 +9,18 @@
 
 namespace kit::sdl {
 
-// The window and what draws into it. The game draws into `canvas`, an
-// offscreen picture of the game's size, so that the picture is kept across
-// presents whatever the renderer does with its back buffer. present() scales
-// it into the window, which may be any size.
+// The window and what draws into it. The game draws into an offscreen picture
+// of the game's size, so that the picture is kept across presents whatever the
+// renderer does with its back buffer; present() scales it into the window,
+// which may be any size. With a GPU the picture is `canvas`, a texture of the
+// window's renderer. Without one it is `canvasSurface`, pixels of our own that
+// a software renderer draws into, shown through the window's surface: the kit
+// can then work on the pixels itself where SDL's software blending is slow.
 struct Screen {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // draws the game's picture
     SDL_Texture* canvas = nullptr;
+    SDL_Surface* canvasSurface = nullptr;
     int width = 800;
     int height = 600;
     SDL_Rect picture = {0, 0, 800, 600};  // where the canvas was last shown, in window pixels
@@ -36,8 +40,8 @@ void closeConverter();
 
 // Alpha modulation and blend mode for a texture drawn now.
 void prepareTexture(SDL_Texture* texture, bool useAlpha);
-// Frees the pictures that drawing keeps for reuse (turned copies, the tint of
-// translucent boxes); before the renderer goes, and with the images.
+// Frees the turned copies of pictures that drawing keeps for reuse; before the
+// renderer goes, and with the images.
 void releaseDrawingCaches();
 
 // Called by the event pump for every mouse event.

@@ -91,10 +91,17 @@ bool mayHaveGpu() {
     return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
 }
 
-SDL_Renderer* softwareRenderer() {
-    // The window's own framebuffer, not one more GL texture behind it.
+// The picture as pixels of our own in the window's format, drawn by a
+// software renderer and shown through the window's own framebuffer (not one
+// more GL texture behind it).
+bool openSoftwareCanvas() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+    Uint32 format = SDL_GetWindowPixelFormat(screen.window);
+    if (SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGB888;
+    screen.canvasSurface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, format);
+    if (screen.canvasSurface == nullptr) return false;
+    screen.renderer = SDL_CreateSoftwareRenderer(screen.canvasSurface);
+    return screen.renderer != nullptr;
 }
 
 // The accelerated renderer, unless its GL is itself software; then SDL's
@@ -103,8 +110,8 @@ SDL_Renderer* softwareRenderer() {
 bool openRenderer() {
     const char* forced = std::getenv("SDL_RENDER_DRIVER");
     if (forced != nullptr && forced[0] != '\0') {
-        screen.renderer =
-            std::strcmp(forced, "software") == 0 ? softwareRenderer() : SDL_CreateRenderer(screen.window, -1, 0);
+        if (std::strcmp(forced, "software") == 0) return openSoftwareCanvas();
+        screen.renderer = SDL_CreateRenderer(screen.window, -1, 0);
         return screen.renderer != nullptr;
     }
     if (mayHaveGpu()) {
@@ -122,8 +129,7 @@ bool openRenderer() {
             if (screen.window == nullptr) return false;
         }
     }
-    screen.renderer = softwareRenderer();
-    return screen.renderer != nullptr;
+    return openSoftwareCanvas();
 }
 
 // Fits the picture into the window's pixels keeping its shape, centred
@@ -133,10 +139,16 @@ bool openRenderer() {
 // neighbour would make some game pixels a window pixel wider than others,
 // and lines and letters would change thickness as they move; linear
 // filtering keeps them even at the price of a slight softness.
+bool wholeMultiple() { return screen.picture.w % screen.width == 0; }
+
 void placePicture() {
     int outputWidth = 0;
     int outputHeight = 0;
-    SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+    if (screen.canvasSurface != nullptr) {
+        SDL_GetWindowSizeInPixels(screen.window, &outputWidth, &outputHeight);
+    } else {
+        SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+    }
     int pointsWidth = 0;
     int pointsHeight = 0;
     SDL_GetWindowSize(screen.window, &pointsWidth, &pointsHeight);
@@ -154,11 +166,18 @@ void placePicture() {
     screen.fillsWindow = picture.w == outputWidth && picture.h == outputHeight;
     if (SDL_RectEquals(&picture, &screen.picture)) return;
     screen.picture = picture;
-    bool whole = picture.w % screen.width == 0;
-    SDL_SetTextureScaleMode(screen.canvas, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (screen.canvas != nullptr)
+        SDL_SetTextureScaleMode(screen.canvas, wholeMultiple() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 bool openCanvas() {
+    if (screen.canvasSurface != nullptr) {
+        screen.picture = {};
+        placePicture();
+        SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(screen.renderer);
+        return true;
+    }
     Uint32 format = SDL_GetWindowPixelFormat(screen.window);
     screen.canvas = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
     if (screen.canvas == nullptr) {
@@ -175,6 +194,24 @@ bool openCanvas() {
     return true;
 }
 
+void presentSoftwareCanvas() {
+    SDL_RenderFlush(screen.renderer);
+    SDL_Surface* shown = SDL_GetWindowSurface(screen.window);
+    if (shown == nullptr) return;
+    placePicture();
+    // A picture filling the window covers last frame's; bars need painting.
+    if (!screen.fillsWindow) SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    SDL_Rect picture = screen.picture;
+    if (picture.w == screen.width && picture.h == screen.height) {
+        SDL_BlitSurface(screen.canvasSurface, nullptr, shown, &picture);
+    } else if (wholeMultiple()) {
+        SDL_BlitScaled(screen.canvasSurface, nullptr, shown, &picture);
+    } else {
+        SDL_SoftStretchLinear(screen.canvasSurface, nullptr, shown, &picture);
+    }
+    SDL_UpdateWindowSurface(screen.window);
+}
+
 void applyIcon() {
     if (screen.window == nullptr || iconPath.empty()) return;
     SDL_Surface* icon = IMG_Load(iconPath.c_str());
@@ -187,8 +224,10 @@ void closeWindow() {
     releaseDrawingCaches();
     if (screen.canvas != nullptr) SDL_DestroyTexture(screen.canvas);
     if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
+    if (screen.canvasSurface != nullptr) SDL_FreeSurface(screen.canvasSurface);
     if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
     screen.canvas = nullptr;
+    screen.canvasSurface = nullptr;
     screen.renderer = nullptr;
     screen.window = nullptr;
 }
@@ -257,6 +296,16 @@ std::uint32_t readPixel(int x, int y) {
 }
 
 std::uint32_t readWindowPixel(int x, int y) {
+    if (screen.canvasSurface != nullptr) {
+        SDL_Surface* shown = SDL_GetWindowSurface(screen.window);
+        Uint32 pixel = 0;
+        SDL_LockSurface(shown);
+        std::memcpy(&pixel, static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+        SDL_UnlockSurface(shown);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+        return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+    }
     SDL_SetRenderTarget(screen.renderer, nullptr);
     std::uint32_t pixel = readPixel(x, y);
     SDL_SetRenderTarget(screen.renderer, screen.canvas);
@@ -357,6 +406,10 @@ void setTransparentColor(int r, int g, int b) {
 
 void present() {
     if (screen.renderer == nullptr) return;
+    if (screen.canvasSurface != nullptr) {
+        sdl::presentSoftwareCanvas();
+        return;
+    }
     SDL_SetRenderTarget(screen.renderer, nullptr);
     sdl::placePicture();
     // A picture filling the window covers last frame's; bars need painting.

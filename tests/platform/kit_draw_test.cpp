@@ -160,6 +160,30 @@ TEST_F(KitTest, BlendingWeighsBoxesLinesAndImages) {
     EXPECT_EQ(kit::sdl::readPixel(25, 5), 0x000000u) << "blending off draws solid again";
 }
 
+TEST_F(KitTest, TranslucentBoxesWeighWhatWasDrawnBeforeAndLieUnderWhatComesAfter) {
+    int black = kit::loadImage(writePngFilled("black.png", 10, 10, 0xFF000000).c_str());
+    ASSERT_GE(black, 0);
+    clearWhite();
+    kit::drawImage(0, 0, black, true);
+    kit::setBlend(kit::Blend::Alpha, 64);
+    kit::fillBox(-5, -5, 20, 20, kit::color(255, 0, 0));
+    kit::setBlend(kit::Blend::Off, 0);
+    kit::fillBox(0, 0, 2, 2, kit::color(0, 0, 255));
+    struct Case {
+        int x;
+        int y;
+        int red;
+        int green;
+    };
+    // Red weighed by 64/255 against black, and against white.
+    for (const Case& c : {Case{5, 5, 64, 0}, Case{15, 15, 255, 191}, Case{25, 25, 255, 255}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        EXPECT_NEAR(channel(kit::sdl::readPixel(c.x, c.y), 16), c.red, 1);
+        EXPECT_NEAR(channel(kit::sdl::readPixel(c.x, c.y), 8), c.green, 1);
+    }
+    EXPECT_EQ(kit::sdl::readPixel(1, 1), kBlue) << "drawn after the box, on top of it";
+}
+
 TEST_F(KitTest, AnImagesOwnAlphaWeighsItWhetherOrNotBlendingIsOn) {
     int opaque = kit::loadImage(writePngFilled("opaque.png", 10, 10, 0xFF000000).c_str());
     int translucent = kit::loadImage(writePngFilled("translucent.png", 10, 10, 0x80000000).c_str());
