@@ -23,6 +23,7 @@ constexpr const char* kGothicFaces[] = {"ＭＳ ゴシック", "IPAGothic", "Not
 constexpr int kDefaultFontSize = 16;
 constexpr int kDefaultFontThickness = 6;
 constexpr int kBoldThickness = 6;
+constexpr int kEdgeWidth = 1;  // pixels of black around the letters of an edged font
 
 struct Font {
     TTF_Font* fill;
@@ -43,8 +44,8 @@ struct CachedText {
     int font = -1;
     Color color = 0;
     std::string bytes;
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* edge = nullptr;
+    SDL_Texture* picture = nullptr;  // the fill, over its edge when the font has one
+    int edgeWidth = 0;               // the edge reaches this far left of and above the text
     int lastUse = 0;
 };
 
@@ -129,7 +130,7 @@ int openFont(const std::vector<const char*>& families, int size, int thickness, 
     TTF_Font* edge = nullptr;
     if ((type & kFontEdged) != 0) {
         edge = TTF_OpenFontIndex(face.path.c_str(), points, face.index);
-        if (edge != nullptr) TTF_SetFontOutline(edge, 1);
+        if (edge != nullptr) TTF_SetFontOutline(edge, kEdgeWidth);
     }
     int style = thickness >= kBoldThickness && face.weight < FC_WEIGHT_DEMIBOLD ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     TTF_SetFontStyle(fill, style);
@@ -144,8 +145,7 @@ const Font* findFont(int font) {
 }
 
 void forget(CachedText& entry) {
-    if (entry.fill != nullptr) SDL_DestroyTexture(entry.fill);
-    if (entry.edge != nullptr) SDL_DestroyTexture(entry.edge);
+    if (entry.picture != nullptr) SDL_DestroyTexture(entry.picture);
     entry = CachedText();
 }
 
@@ -158,12 +158,28 @@ std::uint64_t hashText(const char* text, std::size_t bytes, int font, Color colo
     return hash;
 }
 
-SDL_Texture* render(const Font& font, TTF_Font* face, const char* utf8, SDL_Color color) {
-    SDL_Surface* surface =
-        font.antialiased ? TTF_RenderUTF8_Blended(face, utf8, color) : TTF_RenderUTF8_Solid(face, utf8, color);
-    if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, surface);
-    SDL_FreeSurface(surface);
+SDL_Surface* render(const Font& font, TTF_Font* face, const char* utf8, SDL_Color color) {
+    return font.antialiased ? TTF_RenderUTF8_Blended(face, utf8, color) : TTF_RenderUTF8_Solid(face, utf8, color);
+}
+
+// One picture for the line: the fill laid over its black edge once here,
+// rather than both blended into the frame every time the line is drawn.
+SDL_Texture* renderLine(const Font& font, const char* utf8, SDL_Color color) {
+    SDL_Surface* line = render(font, font.fill, utf8, color);
+    if (line == nullptr) return nullptr;
+    if (font.edge != nullptr) {
+        SDL_Surface* edge = render(font, font.edge, utf8, {0, 0, 0, 255});
+        if (edge == nullptr) {
+            SDL_FreeSurface(line);
+            return nullptr;
+        }
+        SDL_Rect fillPlace = {kEdgeWidth, kEdgeWidth, line->w, line->h};
+        SDL_BlitSurface(line, nullptr, edge, &fillPlace);
+        SDL_FreeSurface(line);
+        line = edge;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, line);
+    SDL_FreeSurface(line);
     return texture;
 }
 
@@ -188,10 +204,10 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     forget(fresh);
     const char* utf8 = toUtf8(text, bytes);
     SDL_Color fill = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), 255};
-    fresh.fill = render(*entry, entry->fill, utf8, fill);
-    if (entry->edge != nullptr) fresh.edge = render(*entry, entry->edge, utf8, {0, 0, 0, 255});
+    fresh.picture = renderLine(*entry, utf8, fill);
+    fresh.edgeWidth = entry->edge != nullptr ? kEdgeWidth : 0;
     ++renders;
-    if (fresh.fill == nullptr) {
+    if (fresh.picture == nullptr) {
         forget(fresh);
         return nullptr;
     }
@@ -258,8 +274,7 @@ int textWidth(const char* text, int bytes, int font) {
 void drawText(int x, int y, const char* text, Color color, int font) {
     const sdl::CachedText* line = sdl::renderedText(text, font, color);
     if (line == nullptr) return;
-    if (line->edge != nullptr) sdl::drawTexture(line->edge, x - 1, y - 1);
-    sdl::drawTexture(line->fill, x, y);
+    sdl::drawTexture(line->picture, x - line->edgeWidth, y - line->edgeWidth);
 }
 
 void drawFormattedText(int x, int y, Color color, int font, const char* format, ...) {
