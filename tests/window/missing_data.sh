@@ -1,5 +1,5 @@
-# Without data/ the game names the first image in an error box and ends with
-# exit code 1 once the box is dismissed.
+# Without data/ the game shows "Now Loading..", names the first image in an
+# error box and ends with exit code 1 once the box is dismissed.
 source "$(dirname "$0")/lib.sh"
 start_display
 mkdir -p "$WORK/game"
@@ -14,7 +14,9 @@ for _ in $(seq 100); do
 done
 [ -n "$box" ] || fail "no error box appeared"
 sleep 0.5
-screenshot missing-data-box >/dev/null
+shot=$(screenshot missing-data-box)
+# "Now Loading.." in black at (20, 20), shown before the load began.
+[ "$(count_colour "$shot" 20 20 100 16 0,0,0)" -gt 30 ] || fail "no loading message behind the box"
 xdotool key --window "$box" Return
 
 expect_game_exit 1
