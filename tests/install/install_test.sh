@@ -15,19 +15,7 @@ GAME_PID=
 XVFB_PID=
 passed=0
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../window/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../window/session.sh"
 
 # Starts the installed launcher as a desktop would, with the given environment,
 # from a folder of the test's own, so that a stray save file lands nowhere else.

@@ -10,19 +10,7 @@ SHOTS=${NEMORIS_SHOTS:-$WORK}
 GAME_PID=
 XVFB_PID=
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # A working folder whose data/ shows the repo's images and sounds, so that the
 # game's save file lands in the test's own folder.
