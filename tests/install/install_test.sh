@@ -46,19 +46,12 @@ wait_for_title() {
 
 # Closes the window as its close button would and expects a clean end.
 close_game() {
-  local window code=0
+  local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --class nemoris | head -n 1)
   [ -n "$window" ] || fail "no game window"
   xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no icon"
   python3 "$REPO/tests/window/close_window.py" "$window"
-  for _ in $(seq 200); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
-  wait "$GAME_PID" || code=$?
-  GAME_PID=
-  [ "$code" = 0 ] || fail "exit code $code; stderr: $(cat "$WORK/stderr")"
+  expect_game_exit 0
 }
 
 # A whole run: the title comes up in the player's folder, the window closes,

@@ -26,19 +26,6 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits for the game to end and checks its exit code.
-expect_game_exit() {
-  local code=0
-  for _ in $(seq 200); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
-  wait "$GAME_PID" || code=$?
-  GAME_PID=
-  [ "$code" = "$1" ] || fail "exit code $code, expected $1; stderr: $(cat "$WORK/stderr")"
-}
-
 game_window() {
   timeout 20 xdotool search --sync --onlyvisible --class nemoris | head -n 1
 }

@@ -1,6 +1,6 @@
-# What every test that starts the game needs: a working folder, failing with a
-# message, cleaning up the game and the X server it started, and a private X
-# screen. Source it after setting WORK, GAME_PID and XVFB_PID.
+# What every test that starts the game needs: failing with a message, cleaning
+# up the game and the X server it started, the game's exit code, and a private
+# X screen. Source it after setting WORK, GAME_PID and XVFB_PID.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -13,6 +13,19 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# Waits for the game to end and checks its exit code.
+expect_game_exit() {
+  local code=0
+  for _ in $(seq 200); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+  wait "$GAME_PID" || code=$?
+  GAME_PID=
+  [ "$code" = "$1" ] || fail "exit code $code, expected $1; stderr: $(cat "$WORK/stderr")"
+}
 
 # A private X screen, WIDTHxHEIGHT (800x600 by default, so that screen pixels
 # are game pixels). Xvfb picks a free display number itself, so tests running
