@@ -4,9 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_display
 make_game_folder
-start_game
-[ -n "$(game_window)" ] || fail "no game window"
-wait_until 30 "the title screen" title_shown
+start_game_at_title
 
 start_mode 1
 screenshot block-play >/dev/null

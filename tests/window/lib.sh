@@ -163,6 +163,13 @@ result_shown() {
 # place to see the veil of the pause and result screens.
 readonly SKY_X=5 SKY_Y=300
 
+# Starts the game and waits for its title screen.
+start_game_at_title() {
+  start_game
+  [ -n "$(game_window)" ] || fail "no game window"
+  wait_until 30 "the title screen" title_shown
+}
+
 # From the title screen into a game of the mode (0 ring, 1 block) until play
 # begins; leaves the field's unveiled sky colour in $SKY and a screenshot of
 # the countdown in $READY_SHOT.

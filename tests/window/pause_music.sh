@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
 start_display
 make_game_folder
-start_game
-[ -n "$(game_window)" ] || fail "no game window"
-wait_until 30 "the title screen" title_shown
+start_game_at_title
 
 start_mode 0
 xdotool mousemove 200 100                 # away from the pause screen's buttons

@@ -12,9 +12,7 @@ bar_is() { [ "$(bar)" = "$1" ]; }
 bar_is_not() { [ "$(bar)" != "$1" ]; }
 
 xdotool mousemove 100 100
-start_game
-[ -n "$(game_window)" ] || fail "no game window"
-wait_until 30 "the title screen" title_shown
+start_game_at_title
 shows_zero=$(bar)              # nothing hovered yet: "ハイスコア:0"
 xdotool mousemove 400 300
 wait_until 30 "the ring best in the bar" bar_is_not "$shows_zero"

@@ -28,9 +28,7 @@ on_result() {
 
 for screen in title ready ring_play block_play pause result; do
   write_save 7 9
-  start_game
-  [ -n "$(game_window)" ] || fail "no game window"
-  wait_until 30 "the title screen" title_shown
+  start_game_at_title
   "on_$screen"
   screenshot "closed-on-$screen" >/dev/null
   echo "closing the window on: $screen"
