@@ -224,11 +224,6 @@ std::size_t bytesOf(const SDL_Rect& box) {
     return static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4;
 }
 
-bool turnsInSoftware() {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(screen.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 void forgetOldestTurn() {
     auto oldest = std::min_element(turnedPictures.begin(), turnedPictures.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
@@ -388,7 +383,8 @@ void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, do
                           bool transparent) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr || screen.renderer == nullptr) return;
-    if (sdl::turnsInSoftware()) {
+    // Our own canvas means a software renderer, which turns pictures slowly.
+    if (screen.canvasSurface != nullptr) {
         const sdl::TurnedPicture* turned =
             sdl::turnedPicture(*entry, image, transparent, imageX, imageY, scale, radians);
         if (turned != nullptr) {
