@@ -1,7 +1,8 @@
 #include "menus/hiscores.h"
 
 #include <cstdint>
-#include <cstdio>
+
+#include "platform/kit.h"
 
 namespace {
 
@@ -24,14 +25,11 @@ void encodeValue(int value, unsigned char* bytes) {
 }  // namespace
 
 Hiscores::Hiscores() : best{0, 0} {
-    std::FILE* file = std::fopen(kSavePath, "rb");
-    if (!file) return;
     unsigned char bytes[kFileBytes];
     // A short file keeps only the values it holds whole; anything past 8 bytes is ignored.
-    std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
+    int read = kit::readPlayerFile(kSavePath, bytes, kFileBytes);
     for (int i = 0; i < 2; ++i) {
-        if (read >= static_cast<std::size_t>((i + 1) * kValueBytes)) best[i] = decodeValue(bytes + i * kValueBytes);
+        if (read >= (i + 1) * kValueBytes) best[i] = decodeValue(bytes + i * kValueBytes);
     }
 }
 
@@ -40,8 +38,5 @@ Hiscores::~Hiscores() { save(); }
 void Hiscores::save() const {
     unsigned char bytes[kFileBytes];
     for (int i = 0; i < 2; ++i) encodeValue(best[i], bytes + i * kValueBytes);
-    std::FILE* file = std::fopen(kSavePath, "wb");
-    if (!file) return;
-    std::fwrite(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
+    kit::writePlayerFile(kSavePath, bytes, kFileBytes);
 }

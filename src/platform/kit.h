@@ -148,6 +148,18 @@ void stopSound(int sound);
 bool isSoundPlaying(int sound);
 void releaseAllSounds();
 
+// The player's files
+
+// Reads up to `size` bytes from the start of the file at `path`: the number
+// read, or -1 when it is missing, unreadable or not a regular file. A pipe or
+// a device in its place is never waited on.
+int readPlayerFile(const char* path, unsigned char* bytes, int size);
+// Replaces the file at `path` with `size` bytes, or leaves it as it was: a
+// failed write (a full disk, say) never costs what the file held. False when
+// it could not be written, or when something other than a regular file, or a
+// file the player has made read-only, is in its place.
+bool writePlayerFile(const char* path, const unsigned char* bytes, int size);
+
 // Errors
 
 // A modal system message box with an OK button and the stop icon; the message

@@ -1,12 +1,17 @@
 #include "menus/hiscores.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fake/harness.h"
 
@@ -92,6 +97,65 @@ TEST(SaveFile, UnwritablePlaceReadsZeroAndSkipsTheWrite) {
     struct stat info;
     ASSERT_EQ(stat(kSave, &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// Nothing but the open call can tell a pipe from a file; opening one to read
+// must not wait for a writer that never comes.
+TEST(SaveFile, NamedPipeInItsPlaceIsNeitherWaitedOnNorWritten) {
+    TempWorkDir dir;
+    ASSERT_EQ(mkfifo(kSave, 0644), 0);
+    {
+        Hiscores hiscores;
+        EXPECT_EQ(hiscores.best[0], 0);
+        hiscores.best[0] = 7;
+    }
+    struct stat info;
+    ASSERT_EQ(stat(kSave, &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+std::vector<std::string> filesIn(const char* folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder);
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+// A file size limit makes every write past four bytes fail, as a full disk would.
+class WritesFailPastFourBytes {
+public:
+    WritesFailPastFourBytes() {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~WritesFailPastFourBytes() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit previous;
+};
+
+TEST(SaveFile, FailedWriteKeepsTheOldBestsAndLeavesNoStrayFile) {
+    TempWorkDir dir;
+    writeFileBytes(kSave, kTwelveAndThreeFortyFive);
+    {
+        Hiscores hiscores;
+        hiscores.best[0] = 500;
+        WritesFailPastFourBytes fullDisk;
+        hiscores.save();
+        EXPECT_EQ(readFileBytes(kSave), kTwelveAndThreeFortyFive);
+        EXPECT_EQ(filesIn("data"), std::vector<std::string>{"save.dat"});
+    }
+    EXPECT_EQ(readFileBytes(kSave), std::string("\xF4\x01\x00\x00\x59\x01\x00\x00", 8))
+        << "with room again, the save on leaving goes through";
 }
 
 TEST(SaveFile, ReadOnlyFileIsReadAndLeftAlone) {

@@ -1,0 +1,100 @@
+// The player's files on POSIX systems: read without blocking, replaced
+// through a file beside them so that a failed write keeps the old contents.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/kit.h"
+
+namespace kit {
+
+namespace {
+
+bool writeAll(int file, const unsigned char* bytes, int size) {
+    while (size > 0) {
+        ssize_t written = ::write(file, bytes, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<int>(written);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A link to the save file is written through, as opening it for writing would.
+std::string linkTarget(const char* path) {
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) != nullptr ? resolved : path;
+}
+
+// The mode a newly created file gets: what the user's umask allows.
+mode_t newFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes sure the rename itself is on the disk, not only the new file's bytes.
+void syncFolder(const std::string& folder) {
+    int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    fsync(directory);
+    close(directory);
+}
+
+}  // namespace
+
+int readPlayerFile(const char* path, unsigned char* bytes, int size) {
+    // Non-blocking, so that opening a named pipe returns at once; it is then
+    // turned away as not a regular file before anything is read.
+    int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return -1;
+    struct stat info;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(file);
+        return -1;
+    }
+    int total = 0;
+    while (total < size) {
+        ssize_t got = ::read(file, bytes + total, static_cast<size_t>(size - total));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += static_cast<int>(got);
+    }
+    close(file);
+    return total;
+}
+
+bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
+    std::string target = linkTarget(path);
+    mode_t mode = newFileMode();
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+        mode = info.st_mode & 07777;
+    }
+    std::string temporary = target + ".XXXXXX";
+    int file = mkstemp(temporary.data());
+    if (file < 0) return false;
+    bool written = fchmod(file, mode) == 0 && writeAll(file, bytes, size) && fsync(file) == 0;
+    written = close(file) == 0 && written;
+    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+}  // namespace kit
