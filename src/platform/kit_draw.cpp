@@ -23,9 +23,8 @@ namespace {
 // only when the file holds pixels of that colour, otherwise `keyed` serves
 // both kinds of draw.
 struct Picture {
-    SDL_Texture* keyed;
-    SDL_Texture* plain;
-    bool opaque;  // no pixel lets anything through: copied without blending
+    Sprite keyed;
+    Sprite plain;
 };
 
 struct Image {
@@ -90,38 +89,25 @@ bool isOpaque(SDL_Surface* rgba) {
     return opaque;
 }
 
-// In the pixel format of the picture drawn into, SDL's software renderer
-// copies an opaque picture row by row and blends with its fast blitter; in
-// any other order it goes pixel by pixel through a generic one.
-SDL_Texture* makeTexture(SDL_Surface* rgba, bool opaque) {
-    SDL_Surface* converted =
-        SDL_ConvertSurfaceFormat(rgba, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
-    if (converted == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, converted);
-    SDL_FreeSurface(converted);
-    return texture;
-}
-
 // The picture's index, or -1.
 int addPicture(SDL_Surface* rgba) {
-    // A blended copy costs several times a plain one in the software renderer,
-    // and the field behind everything is a whole screen of opaque pixels.
+    // A blended copy costs several times a plain one, and the field behind
+    // everything is a whole screen of opaque pixels.
     bool opaque = isOpaque(rgba);
-    SDL_Texture* plain = makeTexture(rgba, opaque);
-    if (plain == nullptr) return -1;
-    SDL_Texture* keyed = nullptr;
+    Sprite plain = makeSprite(rgba, opaque);
+    if (isEmpty(plain)) return -1;
+    Sprite keyed;
     if (keyOut(rgba)) {
-        opaque = false;
-        keyed = makeTexture(rgba, false);
-        if (keyed == nullptr) {
-            SDL_DestroyTexture(plain);
+        keyed = makeSprite(rgba, false);
+        if (isEmpty(keyed)) {
+            freeSprite(plain);
             return -1;
         }
     } else {
         keyed = plain;
-        plain = nullptr;
+        plain = Sprite();
     }
-    pictures.push_back({keyed, plain, opaque});
+    pictures.push_back({keyed, plain});
     return static_cast<int>(pictures.size()) - 1;
 }
 
@@ -135,11 +121,15 @@ const Image* findImage(int image) {
     return &images[image];
 }
 
-SDL_Texture* textureFor(const Image& image, bool transparent) {
+const Sprite& spriteFor(const Image& image, bool transparent) {
     const Picture& picture = pictures[image.picture];
-    SDL_Texture* texture = !transparent && picture.plain != nullptr ? picture.plain : picture.keyed;
-    prepareTexture(texture, !picture.opaque || screen.blending);
-    return texture;
+    return !transparent && !isEmpty(picture.plain) ? picture.plain : picture.keyed;
+}
+
+// Alpha modulation and blend mode for a texture drawn now.
+void prepareTexture(SDL_Texture* texture, bool useAlpha) {
+    SDL_SetTextureBlendMode(texture, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, screen.blending ? screen.weight : 255);
 }
 
 // Each byte of a row of pixels becomes (colour * weight + byte * (255 - weight))
@@ -204,12 +194,106 @@ void blendIntoCanvas(SDL_Rect box, Color color, Uint8 weight) {
     SDL_UnlockSurface(canvas);
 }
 
+// Each pixel becomes (sprite * a + canvas * (255 - a)) / 255 in every channel,
+// `a` being the sprite pixel's alpha times weight / 255: SDL's own blend, four
+// pixels at a time.
+void blendPixelRow(Uint32* canvas, const Uint32* sprite, int count, Uint8 weight) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i weights = _mm_set1_epi16(weight);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i times257 = _mm_set1_epi16(257);
+    // ((x + 1) * 257) >> 16 divides by 255 exactly for every x up to 255 * 255.
+    auto divideBy255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, one), times257); };
+    // Two pixels in 16-bit lanes, alpha in the fourth lane of each.
+    auto blendTwo = [&](__m128i from, __m128i to) {
+        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(from, 0xFF), 0xFF);
+        if (weight != 255) alpha = divideBy255(_mm_mullo_epi16(alpha, weights));
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(from, alpha), _mm_mullo_epi16(to, _mm_sub_epi16(full, alpha)));
+        return divideBy255(sum);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sprite + i));
+        __m128i alphas = _mm_and_si128(from, alphaBits);
+        // Around a figure lie whole runs of clear pixels, and inside it opaque ones.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+        auto* to = reinterpret_cast<__m128i*>(canvas + i);
+        if (weight == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBits)) == 0xFFFF) {
+            _mm_storeu_si128(to, from);
+            continue;
+        }
+        __m128i under = _mm_loadu_si128(to);
+        __m128i low = blendTwo(_mm_unpacklo_epi8(from, zero), _mm_unpacklo_epi8(under, zero));
+        __m128i high = blendTwo(_mm_unpackhi_epi8(from, zero), _mm_unpackhi_epi8(under, zero));
+        _mm_storeu_si128(to, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        Uint32 from = sprite[i];
+        unsigned alpha = from >> 24;
+        if (weight != 255) alpha = alpha * weight / 255;
+        if (alpha == 0) continue;
+        Uint32 under = canvas[i];
+        Uint32 blended = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            unsigned x = (from >> shift & 0xFFu) * alpha + (under >> shift & 0xFFu) * (255u - alpha);
+            blended |= ((x + 1u + (x >> 8)) >> 8) << shift;
+        }
+        canvas[i] = blended;
+    }
+}
+
+void findShownColumns(Sprite& sprite) {
+    const SDL_Surface* pixels = sprite.pixels;
+    sprite.shownColumns.assign(static_cast<std::size_t>(pixels->h), {0, 0});
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        int first = 0;
+        int end = pixels->w;
+        while (first < end && row[first] >> 24 == 0) ++first;
+        while (end > first && row[end - 1] >> 24 == 0) --end;
+        sprite.shownColumns[static_cast<std::size_t>(y)] = {first, end};
+    }
+}
+
+// Copies or blends part of a sprite's pixels into our own canvas.
+void drawPixels(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
+    Uint8 weight = screen.blending ? screen.weight : 255;
+    SDL_Surface* canvas = screen.canvasSurface;
+    SDL_Rect target = {x, y, part.w, part.h};
+    SDL_Rect whole = {0, 0, canvas->w, canvas->h};
+    SDL_Rect shown;
+    if (weight == 0 || !SDL_IntersectRect(&target, &whole, &shown)) return;
+    SDL_RenderFlush(screen.renderer);
+    int fromX = part.x + shown.x - x;
+    int fromY = part.y + shown.y - y;
+    for (int row = 0; row < shown.h; ++row) {
+        auto [first, end] = sprite.shownColumns[static_cast<std::size_t>(fromY + row)];
+        first = std::max(first, fromX);
+        end = std::min(end, fromX + shown.w);
+        if (first >= end) continue;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + (shown.y + row) * canvas->pitch) +
+                   shown.x + first - fromX;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sprite.pixels->pixels) +
+                                                           (fromY + row) * sprite.pixels->pitch) +
+                           first;
+        if (sprite.opaque && weight == 255) {
+            std::memcpy(to, from, static_cast<std::size_t>(end - first) * 4);
+        } else {
+            blendPixelRow(to, from, end - first, weight);
+        }
+    }
+}
+
 // SDL's software renderer turns a picture by building a turned copy pixel by
 // pixel on every draw. The game turns the same few pictures to the same
 // angles frame after frame (arrows, the arm, the ring, stricken birds), so with
 // that renderer each turned copy is made once and kept, up to a budget.
 struct TurnedPicture {
-    SDL_Texture* texture;
+    Sprite sprite;
     SDL_Rect box;  // the turned picture about its turning point, which lies at (0, 0)
     unsigned lastUse;
 };
@@ -227,7 +311,7 @@ std::size_t bytesOf(const SDL_Rect& box) {
 void forgetOldestTurn() {
     auto oldest = std::min_element(turnedPictures.begin(), turnedPictures.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    SDL_DestroyTexture(oldest->second.texture);
+    freeSprite(oldest->second.sprite);
     turnedBytes -= bytesOf(oldest->second.box);
     turnedPictures.erase(oldest);
 }
@@ -256,6 +340,30 @@ SDL_Rect turnedBox(const SDL_Rect& cell, int imageX, int imageY, double scale, d
             static_cast<int>(std::ceil(bottom)) + 1 - boxTop};
 }
 
+// The turned copy, in pixels of its own, made by a software renderer of its own.
+SDL_Surface* turnPixels(const Image& image, bool transparent, const SDL_Rect& box, int imageX, int imageY,
+                        double scale, double radians) {
+    SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, spriteFormat());
+    if (turned == nullptr) return nullptr;
+    SDL_Renderer* turner = SDL_CreateSoftwareRenderer(turned);
+    SDL_Texture* source = turner != nullptr ? SDL_CreateTextureFromSurface(turner, spriteFor(image, transparent).pixels)
+                                            : nullptr;
+    if (source != nullptr) {
+        // Copied, not blended, so that the turned copy keeps the picture's own alpha.
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        auto s = static_cast<float>(scale);
+        SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
+        SDL_FRect placed = {static_cast<float>(-box.x) - pivot.x, static_cast<float>(-box.y) - pivot.y,
+                            static_cast<float>(image.cell.w) * s, static_cast<float>(image.cell.h) * s};
+        SDL_RenderCopyExF(turner, source, &image.cell, &placed, radians * kDegreesPerRadian, &pivot, SDL_FLIP_NONE);
+        SDL_DestroyTexture(source);
+    }
+    if (turner != nullptr) SDL_DestroyRenderer(turner);
+    if (source != nullptr) return turned;
+    SDL_FreeSurface(turned);
+    return nullptr;
+}
+
 const TurnedPicture* turnedPicture(const Image& image, int handle, bool transparent, int imageX, int imageY,
                                    double scale, double radians) {
     TurnKey key{handle, transparent, imageX, imageY, scale, radians};
@@ -265,44 +373,70 @@ const TurnedPicture* turnedPicture(const Image& image, int handle, bool transpar
         return &found->second;
     }
     SDL_Rect box = turnedBox(image.cell, imageX, imageY, scale, radians);
-    SDL_Texture* texture =
-        SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
-    if (texture == nullptr) return nullptr;
-    SDL_Texture* target = SDL_GetRenderTarget(screen.renderer);
-    SDL_SetRenderTarget(screen.renderer, texture);
-    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 0);
-    SDL_RenderClear(screen.renderer);
-    SDL_Texture* source = textureFor(image, transparent);
-    // Copied, not blended, so that the turned copy keeps the picture's own alpha.
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(source, 255);
-    auto s = static_cast<float>(scale);
-    SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
-    SDL_FRect placed = {static_cast<float>(-box.x) - pivot.x, static_cast<float>(-box.y) - pivot.y,
-                        static_cast<float>(image.cell.w) * s, static_cast<float>(image.cell.h) * s};
-    SDL_RenderCopyExF(screen.renderer, source, &image.cell, &placed, radians * kDegreesPerRadian, &pivot,
-                      SDL_FLIP_NONE);
-    SDL_SetRenderTarget(screen.renderer, target);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-
+    SDL_Surface* pixels = turnPixels(image, transparent, box, imageX, imageY, scale, radians);
+    if (pixels == nullptr) return nullptr;
     turnedBytes += bytesOf(box);
     while (turnedBytes > kTurnedBudgetBytes && !turnedPictures.empty()) forgetOldestTurn();
-    auto added = turnedPictures.emplace(key, TurnedPicture{texture, box, ++turnDraws});
+    Sprite sprite;
+    sprite.pixels = pixels;
+    findShownColumns(sprite);
+    auto added = turnedPictures.emplace(key, TurnedPicture{sprite, box, ++turnDraws});
     return &added.first->second;
 }
 
 }  // namespace
 
 void releaseDrawingCaches() {
-    for (auto& turned : turnedPictures) SDL_DestroyTexture(turned.second.texture);
+    for (auto& turned : turnedPictures) freeSprite(turned.second.sprite);
     turnedPictures.clear();
     turnedBytes = 0;
 }
 
-void prepareTexture(SDL_Texture* texture, bool useAlpha) {
-    SDL_SetTextureBlendMode(texture, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(texture, screen.blending ? screen.weight : 255);
+Uint32 spriteFormat() {
+    bool bgr = screen.canvasSurface != nullptr && screen.canvasSurface->format->format == SDL_PIXELFORMAT_BGR888;
+    return bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+Sprite makeSprite(SDL_Surface* picture, bool opaque) {
+    Sprite sprite;
+    sprite.opaque = opaque;
+    if (screen.canvasSurface != nullptr) {
+        sprite.pixels = SDL_ConvertSurfaceFormat(picture, spriteFormat(), 0);
+        if (sprite.pixels != nullptr) findShownColumns(sprite);
+        return sprite;
+    }
+    // In the canvas's own format the renderer copies an opaque picture row by row.
+    SDL_Surface* converted =
+        SDL_ConvertSurfaceFormat(picture, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted == nullptr) return sprite;
+    sprite.texture = SDL_CreateTextureFromSurface(screen.renderer, converted);
+    SDL_FreeSurface(converted);
+    return sprite;
+}
+
+bool isEmpty(const Sprite& sprite) { return sprite.texture == nullptr && sprite.pixels == nullptr; }
+
+Size spriteSize(const Sprite& sprite) {
+    if (sprite.pixels != nullptr) return {sprite.pixels->w, sprite.pixels->h};
+    Size size = {0, 0};
+    if (sprite.texture != nullptr) SDL_QueryTexture(sprite.texture, nullptr, nullptr, &size.width, &size.height);
+    return size;
+}
+
+void drawSprite(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
+    if (sprite.pixels != nullptr) {
+        drawPixels(sprite, part, x, y);
+    } else if (sprite.texture != nullptr) {
+        prepareTexture(sprite.texture, !sprite.opaque || screen.blending);
+        SDL_Rect target = {x, y, part.w, part.h};
+        SDL_RenderCopy(screen.renderer, sprite.texture, &part, &target);
+    }
+}
+
+void freeSprite(Sprite& sprite) {
+    if (sprite.texture != nullptr) SDL_DestroyTexture(sprite.texture);
+    if (sprite.pixels != nullptr) SDL_FreeSurface(sprite.pixels);
+    sprite = Sprite();
 }
 
 }  // namespace kit::sdl
@@ -369,8 +503,7 @@ void setBlend(Blend mode, int weight) {
 void drawImage(int left, int top, int image, bool transparent) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr || screen.renderer == nullptr) return;
-    SDL_Rect target = {left, top, entry->cell.w, entry->cell.h};
-    SDL_RenderCopy(screen.renderer, sdl::textureFor(*entry, transparent), &entry->cell, &target);
+    sdl::drawSprite(sdl::spriteFor(*entry, transparent), entry->cell, left, top);
 }
 
 void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent) {
@@ -388,19 +521,20 @@ void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, do
         const sdl::TurnedPicture* turned =
             sdl::turnedPicture(*entry, image, transparent, imageX, imageY, scale, radians);
         if (turned != nullptr) {
-            sdl::prepareTexture(turned->texture, true);
-            SDL_Rect target = {x + turned->box.x, y + turned->box.y, turned->box.w, turned->box.h};
-            SDL_RenderCopy(screen.renderer, turned->texture, nullptr, &target);
-            return;
+            SDL_Rect whole = {0, 0, turned->box.w, turned->box.h};
+            sdl::drawSprite(turned->sprite, whole, x + turned->box.x, y + turned->box.y);
         }
+        return;
     }
     auto s = static_cast<float>(scale);
     SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
     SDL_FRect target = {static_cast<float>(x) - pivot.x, static_cast<float>(y) - pivot.y,
                         static_cast<float>(entry->cell.w) * s, static_cast<float>(entry->cell.h) * s};
+    const sdl::Sprite& sprite = sdl::spriteFor(*entry, transparent);
+    sdl::prepareTexture(sprite.texture, !sprite.opaque || screen.blending);
     // SDL turns clockwise in degrees, as the game does in radians.
-    SDL_RenderCopyExF(screen.renderer, sdl::textureFor(*entry, transparent), &entry->cell, &target,
-                      radians * sdl::kDegreesPerRadian, &pivot, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(screen.renderer, sprite.texture, &entry->cell, &target, radians * sdl::kDegreesPerRadian, &pivot,
+                      SDL_FLIP_NONE);
 }
 
 int loadImage(const char* path) {
@@ -438,9 +572,9 @@ int loadImageCells(const char* path, int cells, int columns, int rows, int cellW
 }
 
 void releaseAllImages() {
-    for (const sdl::Picture& picture : sdl::pictures) {
-        SDL_DestroyTexture(picture.keyed);
-        if (picture.plain != nullptr) SDL_DestroyTexture(picture.plain);
+    for (sdl::Picture& picture : sdl::pictures) {
+        sdl::freeSprite(picture.keyed);
+        sdl::freeSprite(picture.plain);
     }
     sdl::pictures.clear();
     sdl::images.clear();

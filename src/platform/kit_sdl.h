@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/kit.h"
 
 namespace kit::sdl {
 
@@ -38,8 +42,29 @@ extern Screen screen;
 const char* toUtf8(const char* text, std::size_t bytes);
 void closeConverter();
 
-// Alpha modulation and blend mode for a texture drawn now.
-void prepareTexture(SDL_Texture* texture, bool useAlpha);
+// A picture ready to draw. With a GPU it is a texture of the renderer; on our
+// own canvas it is pixels in the canvas's channel order, with alpha, that the
+// kit copies or blends in itself: SDL's software renderer blends pixel by
+// pixel, and under a blending weight through its slowest blitter.
+struct Sprite {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;
+    bool opaque = false;  // no pixel lets anything through: copied, not blended
+    // Of each row of pixels, the columns from the first to past the last that
+    // shows at all: a figure's clear surroundings are never looked at.
+    std::vector<std::pair<int, int>> shownColumns;
+};
+
+// The sprite of a picture, or an empty one when it cannot be made.
+Sprite makeSprite(SDL_Surface* picture, bool opaque);
+bool isEmpty(const Sprite& sprite);
+Size spriteSize(const Sprite& sprite);
+// Draws `part` of the sprite with its top-left corner at (x, y), weighed by
+// its alpha and the blending weight.
+void drawSprite(const Sprite& sprite, const SDL_Rect& part, int x, int y);
+void freeSprite(Sprite& sprite);
+// The pixel format of sprites on our own canvas.
+Uint32 spriteFormat();
 // Frees the turned copies of pictures that drawing keeps for reuse; before the
 // renderer goes, and with the images.
 void releaseDrawingCaches();

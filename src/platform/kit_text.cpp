@@ -44,7 +44,7 @@ struct CachedText {
     int font = -1;
     Color color = 0;
     std::string bytes;
-    SDL_Texture* picture = nullptr;  // the fill, over its edge when the font has one
+    Sprite picture;  // the fill, over its edge when the font has one
     int edgeWidth = 0;               // the edge reaches this far left of and above the text
     int lastUse = 0;
 };
@@ -145,7 +145,7 @@ const Font* findFont(int font) {
 }
 
 void forget(CachedText& entry) {
-    if (entry.picture != nullptr) SDL_DestroyTexture(entry.picture);
+    freeSprite(entry.picture);
     entry = CachedText();
 }
 
@@ -164,23 +164,23 @@ SDL_Surface* render(const Font& font, TTF_Font* face, const char* utf8, SDL_Colo
 
 // One picture for the line: the fill laid over its black edge once here,
 // rather than both blended into the frame every time the line is drawn.
-SDL_Texture* renderLine(const Font& font, const char* utf8, SDL_Color color) {
+Sprite renderLine(const Font& font, const char* utf8, SDL_Color color) {
     SDL_Surface* line = render(font, font.fill, utf8, color);
-    if (line == nullptr) return nullptr;
+    if (line == nullptr) return Sprite();
     if (font.edge != nullptr) {
         SDL_Surface* edge = render(font, font.edge, utf8, {0, 0, 0, 255});
         if (edge == nullptr) {
             SDL_FreeSurface(line);
-            return nullptr;
+            return Sprite();
         }
         SDL_Rect fillPlace = {kEdgeWidth, kEdgeWidth, line->w, line->h};
         SDL_BlitSurface(line, nullptr, edge, &fillPlace);
         SDL_FreeSurface(line);
         line = edge;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, line);
+    Sprite picture = makeSprite(line, false);
     SDL_FreeSurface(line);
-    return texture;
+    return picture;
 }
 
 // The rendered line, from the cache when it was drawn lately.
@@ -207,7 +207,7 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     fresh.picture = renderLine(*entry, utf8, fill);
     fresh.edgeWidth = entry->edge != nullptr ? kEdgeWidth : 0;
     ++renders;
-    if (fresh.picture == nullptr) {
+    if (isEmpty(fresh.picture)) {
         forget(fresh);
         return nullptr;
     }
@@ -219,14 +219,6 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     return &fresh;
 }
 
-void drawTexture(SDL_Texture* texture, int x, int y) {
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    prepareTexture(texture, true);
-    SDL_Rect target = {x, y, width, height};
-    SDL_RenderCopy(screen.renderer, texture, nullptr, &target);
-}
 
 }  // namespace
 
@@ -274,7 +266,8 @@ int textWidth(const char* text, int bytes, int font) {
 void drawText(int x, int y, const char* text, Color color, int font) {
     const sdl::CachedText* line = sdl::renderedText(text, font, color);
     if (line == nullptr) return;
-    sdl::drawTexture(line->picture, x - line->edgeWidth, y - line->edgeWidth);
+    Size size = sdl::spriteSize(line->picture);
+    sdl::drawSprite(line->picture, {0, 0, size.width, size.height}, x - line->edgeWidth, y - line->edgeWidth);
 }
 
 void drawFormattedText(int x, int y, Color color, int font, const char* format, ...) {

@@ -97,7 +97,8 @@ bool mayHaveGpu() {
 bool openSoftwareCanvas() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 format = SDL_GetWindowPixelFormat(screen.window);
-    if (SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGB888;
+    // Sprites are blended in with their alpha in the canvas's spare top byte.
+    if (format != SDL_PIXELFORMAT_BGR888) format = SDL_PIXELFORMAT_RGB888;
     screen.canvasSurface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, format);
     if (screen.canvasSurface == nullptr) return false;
     screen.renderer = SDL_CreateSoftwareRenderer(screen.canvasSurface);

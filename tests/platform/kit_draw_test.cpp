@@ -25,6 +25,17 @@ bool anyPixelNear(int x, int y, std::uint32_t colour) {
 
 int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFFu); }
 
+SDL_Surface* readPicture() {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_RenderReadPixels(kit::sdl::screen.renderer, nullptr, SDL_PIXELFORMAT_RGB888, picture->pixels, picture->pitch);
+    return picture;
+}
+
+std::uint32_t pixelOf(const SDL_Surface* surface, int x, int y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+}
+
 }  // namespace
 
 TEST_F(KitTest, FilledBoxLeavesOutItsRightAndBottomEdges) {
@@ -283,4 +294,77 @@ TEST_F(KitTest, DrawingWithAFailedHandleDrawsNothing) {
     kit::drawImageTurnedAbout(10, 10, 0, 0, 1.0, 1.0, -1, true);
     EXPECT_EQ(kit::sdl::readPixel(0, 0), kWhite);
     EXPECT_EQ(kit::sdl::readPixel(10, 10), kWhite);
+}
+
+// The kit blends pictures into its own canvas itself; SDL's software blitter,
+// on the same picture over the same background, is the yardstick.
+TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
+    constexpr int kSide = 24;
+    // Every alpha from clear to opaque across, colours changing down.
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            auto alpha = static_cast<std::uint32_t>(x * 255 / (kSide - 1));
+            auto red = static_cast<std::uint32_t>(y * 10);
+            pixels.push_back(alpha << 24 | red << 16 | 0x40u << 8 | (255u - red));
+        }
+    }
+    std::string path = writePng("ramp.png", kSide, kSide, pixels);
+    int image = kit::loadImage(path.c_str());
+    ASSERT_GE(image, 0);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+
+    struct Case {
+        const char* name;
+        int x;
+        int y;
+        int weight;  // 255: blending off
+        double radians;
+    };
+    const Case cases[] = {
+        {"inside", 100, 100, 255, 0.0},       {"weighed", 100, 100, 100, 0.0},
+        {"faint", 100, 100, 1, 0.0},          {"clipped left", -10, 100, 255, 0.0},
+        {"clipped top", 100, -7, 180, 0.0},   {"clipped right", 790, 100, 255, 0.0},
+        {"clipped bottom", 100, 590, 255, 0.0}, {"turned", 100, 100, 255, 0.7},
+        {"turned, weighed", 100, 100, 90, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A background of every shade, so that each weight meets many.
+        for (int x = 0; x < 800; x += 4) kit::fillBox(x, 0, x + 4, 600, kit::color(x % 256, 128, 255 - x % 256));
+        SDL_Surface* expected = readPicture();
+        if (c.weight < 255) kit::setBlend(kit::Blend::Alpha, c.weight);
+        SDL_SetSurfaceAlphaMod(picture, static_cast<Uint8>(c.weight));
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        if (c.radians == 0.0) {
+            kit::drawImage(c.x, c.y, image, true);
+            SDL_Rect at = {c.x, c.y, kSide, kSide};
+            SDL_BlitSurface(picture, nullptr, expected, &at);
+        } else {
+            kit::drawImageTurned(c.x, c.y, 1.0, c.radians, image, true);
+            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+            SDL_FRect at = {static_cast<float>(c.x - kSide / 2), static_cast<float>(c.y - kSide / 2), kSide, kSide};
+            SDL_RenderCopyExF(renderer, texture, nullptr, &at, c.radians * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
+            SDL_DestroyTexture(texture);
+            SDL_DestroyRenderer(renderer);
+        }
+        kit::setBlend(kit::Blend::Off, 0);
+        SDL_Surface* drawn = readPicture();
+        int worst = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                std::uint32_t want = pixelOf(expected, x, y);
+                std::uint32_t got = pixelOf(drawn, x, y);
+                for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(channel(want, shift) - channel(got, shift)));
+            }
+        }
+        // SDL divides by 256 where the weight is the picture's own alpha alone.
+        EXPECT_LE(worst, 2);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(drawn);
+    }
+    SDL_FreeSurface(picture);
 }
