@@ -250,7 +250,8 @@ void findShownColumns(Sprite& sprite) {
     const SDL_Surface* pixels = sprite.pixels;
     sprite.shownColumns.assign(static_cast<std::size_t>(pixels->h), {0, 0});
     for (int y = 0; y < pixels->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
         int first = 0;
         int end = pixels->w;
         while (first < end && row[first] >> 24 == 0) ++first;
@@ -341,13 +342,13 @@ SDL_Rect turnedBox(const SDL_Rect& cell, int imageX, int imageY, double scale, d
 }
 
 // The turned copy, in pixels of its own, made by a software renderer of its own.
-SDL_Surface* turnPixels(const Image& image, bool transparent, const SDL_Rect& box, int imageX, int imageY,
-                        double scale, double radians) {
+SDL_Surface* turnPixels(const Image& image, bool transparent, const SDL_Rect& box, int imageX, int imageY, double scale,
+                        double radians) {
     SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, spriteFormat());
     if (turned == nullptr) return nullptr;
     SDL_Renderer* turner = SDL_CreateSoftwareRenderer(turned);
-    SDL_Texture* source = turner != nullptr ? SDL_CreateTextureFromSurface(turner, spriteFor(image, transparent).pixels)
-                                            : nullptr;
+    SDL_Texture* source =
+        turner != nullptr ? SDL_CreateTextureFromSurface(turner, spriteFor(image, transparent).pixels) : nullptr;
     if (source != nullptr) {
         // Copied, not blended, so that the turned copy keeps the picture's own alpha.
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);

@@ -44,8 +44,8 @@ struct CachedText {
     int font = -1;
     Color color = 0;
     std::string bytes;
-    Sprite picture;  // the fill, over its edge when the font has one
-    int edgeWidth = 0;               // the edge reaches this far left of and above the text
+    Sprite picture;     // the fill, over its edge when the font has one
+    int edgeWidth = 0;  // the edge reaches this far left of and above the text
     int lastUse = 0;
 };
 
@@ -218,7 +218,6 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     fresh.lastUse = useClock;
     return &fresh;
 }
-
 
 }  // namespace
 

@@ -324,10 +324,14 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
         double radians;
     };
     const Case cases[] = {
-        {"inside", 100, 100, 255, 0.0},       {"weighed", 100, 100, 100, 0.0},
-        {"faint", 100, 100, 1, 0.0},          {"clipped left", -10, 100, 255, 0.0},
-        {"clipped top", 100, -7, 180, 0.0},   {"clipped right", 790, 100, 255, 0.0},
-        {"clipped bottom", 100, 590, 255, 0.0}, {"turned", 100, 100, 255, 0.7},
+        {"inside", 100, 100, 255, 0.0},
+        {"weighed", 100, 100, 100, 0.0},
+        {"faint", 100, 100, 1, 0.0},
+        {"clipped left", -10, 100, 255, 0.0},
+        {"clipped top", 100, -7, 180, 0.0},
+        {"clipped right", 790, 100, 255, 0.0},
+        {"clipped bottom", 100, 590, 255, 0.0},
+        {"turned", 100, 100, 255, 0.7},
         {"turned, weighed", 100, 100, 90, 2.0},
     };
     for (const Case& c : cases) {
@@ -358,7 +362,8 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
             for (int x = 0; x < 800; ++x) {
                 std::uint32_t want = pixelOf(expected, x, y);
                 std::uint32_t got = pixelOf(drawn, x, y);
-                for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(channel(want, shift) - channel(got, shift)));
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(channel(want, shift) - channel(got, shift)));
             }
         }
         // SDL divides by 256 where the weight is the picture's own alpha alone.
