@@ -1,6 +1,6 @@
 # The installed game as a packager lays it out and a player starts it: the
-# layout, the desktop entry, and the launcher giving each player a folder of
-# their own under a private X display.
+# layout, the desktop entry and its metadata, and the launcher giving each
+# player a folder of their own under a private X display.
 # Usage: install_test.sh <build dir> <repo root> <bindir> <libexecdir> <datadir>
 set -euo pipefail
 
@@ -10,12 +10,14 @@ BINDIR=$3
 LIBEXECDIR=$4
 DATADIR=$5
 WORK=$(mktemp -d /tmp/nemoris-install-XXXXXX)
-PREFIX="$WORK/install root"
+ROOT="$WORK/install root"
+PREFIX="$ROOT/usr"
 GAME_PID=
 XVFB_PID=
 passed=0
 
 source "$(dirname "${BASH_SOURCE[0]}")/../window/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/installed.sh"
 
 # Starts the installed launcher as a desktop would, with the given environment,
 # from a folder of the test's own, so that a stray save file lands nowhere else.
@@ -57,19 +59,12 @@ close_game() {
 # A whole run: the title comes up in the player's folder, the window closes,
 # and the player's folder holds links to the install and a fresh save file.
 play_once() {
-  local folder=$1 data kind
-  data=$(cd "$2" && pwd -P)
+  local folder=$1 data=$2
   shift 2
   start_launcher "$@"
   wait_for_title
   close_game
-  for kind in image sound; do
-    [ -L "$folder/data/$kind" ] || fail "$folder/data/$kind is not a link"
-    [ "$(readlink "$folder/data/$kind")" = "$data/$kind" ] ||
-      fail "$folder/data/$kind points to $(readlink "$folder/data/$kind"), not $data/$kind"
-  done
-  [ "$(od -An -tx1 "$folder/data/save.dat" | tr -d ' \n')" = 0000000000000000 ] ||
-    fail "the player's save.dat is missing or holds something else"
+  check_player_folder "$folder" "$data"
 }
 
 pass() {
@@ -81,32 +76,12 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake 
 LAUNCHER="$PREFIX/$BINDIR/nemoris"
 DATA="$PREFIX/$DATADIR/nemoris/data"
 
-# The layout.
-[ -x "$LAUNCHER" ] || fail "no launcher in $BINDIR"
-[ -x "$PREFIX/$LIBEXECDIR/nemoris/nemoris" ] || fail "no program in $LIBEXECDIR/nemoris"
-diff -r "$REPO/data/image" "$DATA/image" >/dev/null || fail "the installed images differ from data/image"
-diff -r "$REPO/data/sound" "$DATA/sound" >/dev/null || fail "the installed sounds differ from data/sound"
-[ ! -e "$DATA/save.dat" ] || fail "a save file was installed"
-for size in 16 32 128 256; do
-  icon="$PREFIX/$DATADIR/icons/hicolor/${size}x$size/apps/nemoris.png"
-  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}x$size icon"
-done
+check_layout "$PREFIX" "$BINDIR" "$LIBEXECDIR" "$DATADIR" "$REPO"
 pass "layout"
-
-# The desktop entry.
-entry="$PREFIX/$DATADIR/applications/nemoris.desktop"
-[ -f "$entry" ] || fail "no desktop entry"
-for line in 'Name=ネモリス' 'Name[en]=Nemoris' 'Exec=nemoris' 'Icon=nemoris' \
-            'Categories=Game;ArcadeGame;' 'Terminal=false'; do
-  grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
-done
-grep -q '^Comment=.' "$entry" || fail "the desktop entry has no comment"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$entry" || fail "desktop-file-validate"
-else
-  echo "note: desktop-file-validate is not installed; the entry was checked by its lines only"
-fi
+check_desktop_entry "$PREFIX/$DATADIR/applications/nemoris.desktop"
 pass "desktop entry"
+check_metainfo "$ROOT"
+pass "software centre metadata"
 
 start_display
 # Paths with spaces all the way, as a player's may have.

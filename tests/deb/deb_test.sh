@@ -1,0 +1,42 @@
+# The Debian package as a player gets it: made by scripts/build-deb (which
+# fails on lintian's errors), unpacked into a throw-away root, laid out and
+# described as the install rules promise, and started from its menu entry's
+# command under a private X display.
+# Usage: deb_test.sh <path to nemoris> <repo root> <project version>
+source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../install/installed.sh"
+VERSION=$3
+
+"$REPO/scripts/build-deb" "$WORK/deb" >"$WORK/build.log" 2>&1 ||
+  fail "scripts/build-deb: $(tail -n 40 "$WORK/build.log")"
+# Warnings too: the package should give a reviewer nothing to ask for.
+! grep -E '^[EW]: nemoris' "$WORK/build.log" || fail "lintian found the above"
+
+# The package takes its version from the project.
+deb="$WORK/deb/nemoris_${VERSION}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); built: $(ls "$WORK/deb")"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-rocknroll fonts-ipafont-gothic; do
+  grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
+done
+
+ROOT="$WORK/root"
+dpkg -x "$deb" "$ROOT"
+check_layout "$ROOT/usr" games libexec share "$REPO"
+entry="$ROOT/usr/share/applications/nemoris.desktop"
+check_desktop_entry "$entry"
+check_metainfo "$ROOT"
+grep -q "<release version=\"$VERSION\"" "$ROOT"/usr/share/metainfo/*.metainfo.xml ||
+  fail "the metadata has no release $VERSION"
+
+# The menu's command, found where a player's PATH finds games.
+GAME=$(sed -n 's/^Exec=//p' "$entry")
+export PATH="$ROOT/usr/games:$PATH" HOME="$WORK/home"
+unset XDG_DATA_HOME
+mkdir -p "$WORK/game" "$HOME"
+start_display
+start_game_at_title
+click_at 400 440 # "終了"
+expect_game_exit 0
+check_player_folder "$HOME/.local/share/nemoris" "$ROOT/usr/share/nemoris/data"
+echo "1 passed, 0 failed"
