@@ -26,8 +26,8 @@ check_layout "$ROOT/usr" games libexec share "$REPO"
 entry="$ROOT/usr/share/applications/nemoris.desktop"
 check_desktop_entry "$entry"
 check_metainfo "$ROOT"
-grep -q "<release version=\"$VERSION\"" "$ROOT"/usr/share/metainfo/*.metainfo.xml ||
-  fail "the metadata has no release $VERSION"
+newest=$(grep -m 1 -o '<release version="[^"]*"' "$ROOT"/usr/share/metainfo/*.metainfo.xml)
+[ "$newest" = "<release version=\"$VERSION\"" ] || fail "the metadata's newest release is $newest, not $VERSION"
 
 # The menu's command, found where a player's PATH finds games.
 GAME=$(sed -n 's/^Exec=//p' "$entry")
