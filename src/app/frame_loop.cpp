@@ -23,6 +23,12 @@ void startFramePacer() {
 
 void paceFrame() {
     int now = kit::milliseconds();
+    // The time the game stood still for a lost focus is no lag: a fresh
+    // window begins, and the frames after it come at the ordinary pace.
+    if (kit::wasHeldForFocus()) {
+        framePacer.windowStart = now;
+        framePacer.frameCount = 0;
+    }
     // The window moves by whole seconds, never to now, so frames lost to a
     // stall are made up at once.
     if (now - framePacer.windowStart > kPacingWindowMs) {

@@ -37,14 +37,20 @@ void setGraphMode(int width, int height);
 void setWindowIcon(const char* path);
 // Opens the window and the renderer, without waiting for the vertical sync.
 // The window opens at the game's size times the desktop's scale, and the
-// player may resize it; the picture keeps its shape inside it.
-// False when there is no display or the window or renderer cannot be made.
+// player may resize it; the picture keeps its shape inside it. Where the
+// current folder has no data/, the folder of the program becomes the current
+// one if it has. False when there is no display (said on stderr), no face
+// with Japanese glyphs (said in the error box), or the window or renderer
+// cannot be made.
 bool start();
 void shutdown();
 // Handles the window's events. False once the window has been closed. While
 // the window has lost the focus, it keeps pumping in 1 ms sleeps and returns
 // only when the focus is back or the window is closed, so the game stands still.
 bool pumpEvents();
+// True when a pump has held the game still for a lost focus since the last
+// call: the time held is no lag to make up.
+bool wasHeldForFocus();
 // Pixels of exactly this colour are not drawn by transparent image draws;
 // it holds for the images loaded after the call.
 void setTransparentColor(int r, int g, int b);
@@ -162,8 +168,10 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size);
 
 // Errors
 
-// A modal system message box with an OK button and the stop icon; the message
-// is also written to stderr. Returns when the box is closed.
+// A modal system message box with an OK button and the stop icon, or, where
+// the system's box cannot be shown, a window of the kit's own with the same
+// texts and an OK button; the message is also written to stderr. Returns
+// when the box is closed.
 void showErrorBox(const char* message, const char* caption);
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -73,10 +74,27 @@ void releaseDrawingCaches();
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void trackMouseMotion(const SDL_MouseMotionEvent& event);
 void clearMouseQueues();
+// SIGHUP (the terminal closed, the player logged out) ends the game as the
+// close button does, unless the game was started to ignore it.
+void catchHangUp();
+void releaseHangUp();
+bool hangUpRequested();
 // Set-up and shutdown of the sound device and the font lookup.
 void openAudio();
 void closeAudio();
 void closeFontLookup();
+// True when some installed face has the glyphs of Japanese; otherwise
+// reports what is missing and where to get it.
+bool requireJapaneseFace();
+// The gothic face of the default font at `size` pixels, else whatever face
+// there is; null when there is none. The caller closes it.
+TTF_Font* openMessageFont(int size);
+// The message on stderr, then in the system's error box, or in the kit's
+// own where that cannot be shown. UTF-8 texts.
+void reportError(const char* caption, const char* message);
+// Shows the error in a window of the kit's own and returns when the player
+// dismisses it; false when no window could be opened. UTF-8 texts.
+bool showOwnErrorBox(const char* caption, const char* message);
 
 // Read-backs for the kit tests
 

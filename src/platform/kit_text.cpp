@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kPopFace = "RocknRoll One";
 // A gothic face for the default font, in order of preference.
 constexpr const char* kGothicFaces[] = {"ＭＳ ゴシック", "IPAGothic", "Noto Sans CJK JP"};
+std::vector<const char*> gothicFaces() { return {std::begin(kGothicFaces), std::end(kGothicFaces)}; }
 constexpr int kDefaultFontSize = 16;
 constexpr int kDefaultFontThickness = 6;
 constexpr int kBoldThickness = 6;
@@ -36,6 +37,7 @@ struct FaceFile {
     std::string path;
     int index = 0;
     int weight = FC_WEIGHT_REGULAR;
+    bool japanese = false;  // has the glyphs of Japanese
 };
 
 // A rendered line of text. The edge picture is one pixel larger on every side.
@@ -87,6 +89,14 @@ bool findFace(const char* family, int thickness, bool exact, FaceFile& found) {
         found.path = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
+        // Not fontconfig's "ja", which asks for thousands of kanji that a
+        // pop face such as RocknRoll One leaves out; a kana of each kind and
+        // a common kanji tell a Japanese face from a Latin one.
+        FcCharSet* characters = nullptr;
+        found.japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch;
+        for (FcChar32 character : {0x3042u, 0x30A2u, 0x65E5u}) {
+            found.japanese = found.japanese && FcCharSetHasChar(characters, character) == FcTrue;
+        }
     } else {
         ok = false;
     }
@@ -114,14 +124,19 @@ int pointSizeFor(const FaceFile& face, int size) {
     return best;
 }
 
+// The first of the families that is installed, else the face fontconfig
+// offers in their place.
+bool pickFace(const std::vector<const char*>& families, int thickness, FaceFile& face) {
+    for (const char* family : families) {
+        if (findFace(family, thickness, true, face)) return true;
+    }
+    return findFace(families.front(), thickness, false, face);
+}
+
 int openFont(const std::vector<const char*>& families, int size, int thickness, int type) {
     if (TTF_WasInit() == 0 || size <= 0) return -1;
     FaceFile face;
-    bool found = false;
-    for (const char* family : families) {
-        if (!found) found = findFace(family, thickness, true, face);
-    }
-    if (!found && !findFace(families.front(), thickness, false, face)) return -1;
+    if (!pickFace(families, thickness, face) || !face.japanese) return -1;
     int points = pointSizeFor(face, size);
     TTF_Font* fill = points > 0 ? TTF_OpenFontIndex(face.path.c_str(), points, face.index) : nullptr;
     if (fill == nullptr) return -1;
@@ -223,6 +238,24 @@ const CachedText* renderedText(const char* text, int font, Color color) {
 
 void closeFontLookup() { FcFini(); }
 
+bool requireJapaneseFace() {
+    FaceFile face;
+    if (pickFace(gothicFaces(), kDefaultFontThickness, face) && face.japanese) return true;
+    reportError(u8"エラー",
+                u8"日本語のフォントが見つかりません\n\n"
+                "No font with Japanese letters is installed.\n"
+                "Install fonts-rocknroll or fonts-ipafont-gothic:\n"
+                "sudo apt-get install fonts-rocknroll fonts-ipafont-gothic");
+    return false;
+}
+
+TTF_Font* openMessageFont(int size) {
+    FaceFile face;
+    if (!pickFace(gothicFaces(), kDefaultFontThickness, face)) return nullptr;
+    int points = pointSizeFor(face, size);
+    return points > 0 ? TTF_OpenFontIndex(face.path.c_str(), points, face.index) : nullptr;
+}
+
 int textRenders() { return renders; }
 
 bool fontHasGlyphs(int font, const char* utf8) {
@@ -289,8 +322,7 @@ void drawFormattedText(int x, int y, Color color, int font, const char* format, 
 
 void drawDefaultText(int x, int y, const char* text, Color color) {
     if (sdl::defaultFont < 0) {
-        std::vector<const char*> faces(std::begin(sdl::kGothicFaces), std::end(sdl::kGothicFaces));
-        sdl::defaultFont = sdl::openFont(faces, sdl::kDefaultFontSize, sdl::kDefaultFontThickness, 0);
+        sdl::defaultFont = sdl::openFont(sdl::gothicFaces(), sdl::kDefaultFontSize, sdl::kDefaultFontThickness, 0);
     }
     drawText(x, y, text, color, sdl::defaultFont);
 }

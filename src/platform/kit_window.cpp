@@ -23,6 +23,7 @@ namespace {
 std::string caption;
 std::string iconPath;
 bool closed = false;
+bool heldForFocus = false;  // a pump held the game still since wasHeldForFocus() last asked
 
 iconv_t converter = reinterpret_cast<iconv_t>(-1);
 std::string converted;
@@ -66,6 +67,32 @@ int desktopScale(SDL_Window* window) {
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return 1;
     long fits = std::min(desktop.w / screen.width, desktop.h / screen.height);
     return static_cast<int>(std::max(1L, std::min(asked, fits)));
+}
+
+// One line of our own where SDL would leave the player with nothing or with
+// a line from a display probe: what was tried, and what is needed.
+void reportNoDisplay() {
+    auto setting = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(name) + (value != nullptr && value[0] != '\0' ? "=" + std::string(value) : " unset");
+    };
+    std::fprintf(stderr,
+                 "nemoris: no display to open the window on (tried X11 with %s and Wayland with %s); "
+                 "start the game in a desktop session or set DISPLAY\n",
+                 setting("DISPLAY").c_str(), setting("WAYLAND_DISPLAY").c_str());
+}
+
+// A game started from another folder (a shortcut, a file manager) finds its
+// data beside the program. The installed launcher starts it in a folder of
+// the player's own that has data/, so that one is kept.
+void findDataFolder() {
+    std::error_code error;
+    if (std::filesystem::is_directory("data", error)) return;
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return;
+    std::filesystem::path folder = base;
+    SDL_free(base);
+    if (std::filesystem::is_directory(folder / "data", error)) std::filesystem::current_path(folder, error);
 }
 
 SDL_Window* openWindow() {
@@ -233,6 +260,16 @@ void closeWindow() {
     screen.window = nullptr;
 }
 
+bool isExposure(const SDL_Event& event) {
+    return event.type == SDL_WINDOWEVENT &&
+           (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+}
+
+bool stillOpen() {
+    if (hangUpRequested()) closed = true;
+    return !closed;
+}
+
 void handleEvent(const SDL_Event& event, bool& focusLost) {
     switch (event.type) {
         case SDL_QUIT:
@@ -313,6 +350,13 @@ std::uint32_t readWindowPixel(int x, int y) {
     return pixel;
 }
 
+void reportError(const char* caption, const char* message) {
+    std::fprintf(stderr, "%s: %s\n", caption, message);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, message, nullptr) != 0) {
+        showOwnErrorBox(caption, message);
+    }
+}
+
 const char* rendererName() {
     SDL_RendererInfo info;
     if (screen.renderer == nullptr || SDL_GetRendererInfo(screen.renderer, &info) != 0) return "";
@@ -348,15 +392,25 @@ void setWindowIcon(const char* path) {
 }
 
 bool start() {
+    sdl::findDataFolder();
     // A truncated WAV is a broken file, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        sdl::reportNoDisplay();
+        return false;
+    }
     // Without a display SDL falls back to drivers that show nothing; the game
     // would run invisibly, so that is no start unless asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (invisible && !sdl::explicitVideoDriver()) {
+        sdl::reportNoDisplay();
         SDL_Quit();
+        return false;
+    }
+    // Without a Japanese face every text would be blank: nothing to read or click.
+    if (!sdl::requireJapaneseFace()) {
+        shutdown();
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
@@ -372,6 +426,7 @@ bool start() {
     }
     sdl::applyIcon();
     sdl::openAudio();
+    sdl::catchHangUp();
     return true;
 }
 
@@ -384,6 +439,7 @@ void shutdown() {
     sdl::clearMouseQueues();
     sdl::closeConverter();
     sdl::closeFontLookup();
+    sdl::releaseHangUp();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -393,12 +449,25 @@ bool pumpEvents() {
     SDL_Event event;
     bool focusLost = false;
     while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
-    // The game stands still while another window has the focus.
-    while (focusLost && !sdl::closed) {
+    // The game stands still while another window has the focus, still
+    // showing its last frame where the window is uncovered or resized.
+    while (focusLost && sdl::stillOpen()) {
+        sdl::heldForFocus = true;
         SDL_Delay(1);
-        while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
+        bool exposed = false;
+        while (SDL_PollEvent(&event)) {
+            sdl::handleEvent(event, focusLost);
+            exposed = exposed || sdl::isExposure(event);
+        }
+        if (exposed) present();
     }
-    return !sdl::closed;
+    return sdl::stillOpen();
+}
+
+bool wasHeldForFocus() {
+    bool held = sdl::heldForFocus;
+    sdl::heldForFocus = false;
+    return held;
 }
 
 void setTransparentColor(int r, int g, int b) {
@@ -441,8 +510,7 @@ void readKeyboard(std::uint8_t keys[256]) {
 void showErrorBox(const char* message, const char* caption) {
     std::string text = sdl::toUtf8(message, std::strlen(message));
     std::string title = sdl::toUtf8(caption, std::strlen(caption));
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    sdl::reportError(title.c_str(), text.c_str());
 }
 
 }  // namespace kit

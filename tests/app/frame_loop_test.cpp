@@ -75,6 +75,41 @@ TEST_F(FrameLoopTest, StallOfSecondsIsMadeUpOneWindowAtATime) {
     EXPECT_EQ(fake::waits()[0], 516 - 500);
 }
 
+// Ten frames at the pace, then three seconds in the pump, standing still for
+// a lost focus or stalled by a busy machine, then frames until one waits.
+TEST_F(FrameLoopTest, AStallIsMadeUpButAHeldFocusIsNot) {
+    struct Case {
+        bool focusHeld;
+        int framesWithoutWait;
+        int firstWait;
+    };
+    // The stall ends 166 ms into the window at 3000: one frame for each of
+    // the windows at 1000 and 2000, then ten due by 166.
+    const Case cases[] = {{true, 0, 16}, {false, 2 + 10, 183 - 166}};
+    for (const Case& c : cases) {
+        fake::reset();
+        startFramePacer();
+        for (int frame = 0; frame < 10; ++frame) {
+            paceFrame();
+            kit::pumpEvents();
+        }
+        if (c.focusHeld) {
+            fake::holdFocus(3000);
+        } else {
+            fake::advanceClock(3000);
+        }
+        kit::pumpEvents();
+        fake::waits().clear();
+        int framesWithoutWait = 0;
+        for (paceFrame(); fake::waits().empty(); paceFrame()) {
+            ++framesWithoutWait;
+            ASSERT_LT(framesWithoutWait, 100);
+        }
+        EXPECT_EQ(framesWithoutWait, c.framesWithoutWait) << (c.focusHeld ? "held" : "stalled");
+        EXPECT_EQ(fake::waits()[0], c.firstWait) << (c.focusHeld ? "held" : "stalled");
+    }
+}
+
 TEST_F(FrameLoopTest, FrameClearsThenUpdatesThenSwitchesBeforePresenting) {
     Scene* current = new ScriptedScene("first");
     Scene* second = new ScriptedScene("second");

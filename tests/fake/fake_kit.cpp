@@ -33,6 +33,8 @@ struct State {
     kit::Point mouse{0, 0};
     int buttons = 0;
     bool closed = false;
+    int focusHoldMs = 0;  // the next pump holds this long
+    bool heldForFocus = false;
     bool startFails = false;
     void (*waitHook)() = nullptr;
     std::map<std::string, kit::Size> imageSizes;
@@ -99,6 +101,7 @@ void scriptRandom(std::initializer_list<int> values) {
 void setMouse(int x, int y) { state.mouse = {x, y}; }
 void setButtons(int bits) { state.buttons = bits; }
 void closeWindow() { state.closed = true; }
+void holdFocus(int ms) { state.focusHoldMs = ms; }
 void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
 void setImageSize(const std::string& path, int width, int height) { state.imageSizes[path] = {width, height}; }
@@ -165,7 +168,17 @@ bool start() {
 void shutdown() { state.calls.push_back("shutdown"); }
 bool pumpEvents() {
     state.calls.push_back("pumpEvents");
+    if (state.focusHoldMs > 0) {
+        state.clock += state.focusHoldMs;
+        state.focusHoldMs = 0;
+        state.heldForFocus = true;
+    }
     return !state.closed;
+}
+bool wasHeldForFocus() {
+    bool held = state.heldForFocus;
+    state.heldForFocus = false;
+    return held;
 }
 void setTransparentColor(int r, int g, int b) {
     state.calls.push_back("setTransparentColor:" + std::to_string(r) + "," + std::to_string(g) + "," +

@@ -53,6 +53,8 @@ void setMouse(int x, int y);
 // kit::kMouseLeft / kit::kMouseRight bits seen by the next mouseButtons().
 void setButtons(int bits);
 void closeWindow();
+// The next pumpEvents stands still this long for a lost focus.
+void holdFocus(int ms);
 void failStart();
 // Every kit::wait also runs this after advancing the clock (e.g. to close
 // the window during a wait).

@@ -26,6 +26,19 @@ start_game() {
   GAME_PID=$!
 }
 
+# Waits for the game's error box, captioned "エラー", and leaves its window
+# in $BOX. xdotool's name search misses the box's title; xwininfo reads it.
+BOX=
+wait_for_error_box() {
+  for _ in $(seq 100); do
+    BOX=$(xwininfo -root -tree | awk '/"エラー"/ {print $1; exit}')
+    [ -n "$BOX" ] && break
+    sleep 0.2
+  done
+  [ -n "$BOX" ] || fail "no error box appeared; stderr: $(cat "$WORK/stderr")"
+  sleep 0.5
+}
+
 game_window() {
   timeout 20 xdotool search --sync --onlyvisible --class nemoris | head -n 1
 }

@@ -28,11 +28,12 @@ expect_game_exit() {
 }
 
 # A private X screen, WIDTHxHEIGHT (800x600 by default, so that screen pixels
-# are game pixels). Xvfb picks a free display number itself, so tests running
-# side by side never share one.
+# are game pixels); further arguments go to Xvfb. Xvfb picks a free display
+# number itself, so tests running side by side never share one.
 start_display() {
   local size=${1:-800x600}
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  shift || true
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp "$@" 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$WORK/display" ] && break

@@ -1,0 +1,19 @@
+# On a desktop whose X server has only its built-in fonts, where the system's
+# message box cannot be drawn, the load error still shows in a window of the
+# game's own; Return dismisses it and the game ends with exit code 1.
+source "$(dirname "$0")/lib.sh"
+start_display 800x600 -fp built-ins
+mkdir -p "$WORK/game"
+start_game
+wait_for_error_box
+shot=$(screenshot own-error-box)
+read -r left top width height < <(xwininfo -id "$BOX" |
+  awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF}
+       END {print x, y, w, h}')
+# The message's lines in black on the box's light face.
+[ "$(count_colour "$shot" "$left" "$top" "$width" "$height" 0,0,0)" -gt 200 ] || fail "the error window shows no text"
+xdotool key --window "$BOX" Return
+
+expect_game_exit 1
+grep -q 'file = data/image/shooter.png' "$WORK/stderr" || fail "stderr does not name the file: $(cat "$WORK/stderr")"
+echo "1 passed, 0 failed"
