@@ -19,7 +19,7 @@ void pushQuit() {
 
 }  // namespace
 
-TEST(KitStart, WithoutADisplayTheKitDoesNotStart) {
+TEST(KitStart, WithoutADisplayTheKitSaysSoAndDoesNotStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -28,7 +28,7 @@ TEST(KitStart, WithoutADisplayTheKitDoesNotStart) {
             unsetenv("WAYLAND_DISPLAY");
             std::exit(kit::start() ? 0 : 1);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "nemoris: no display .*DISPLAY unset.*desktop session or set DISPLAY");
 }
 
 TEST_F(KitTest, TheCaptionIsShownInUtf8) {
