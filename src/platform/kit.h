@@ -129,12 +129,17 @@ void drawDefaultText(int x, int y, const char* text, Color color);
 
 // Images
 
-// A PNG, with its alpha. -1 when the file is missing, unreadable or not a PNG.
+// No picture of the game comes near this many pixels a side; a larger file
+// is a broken one, and turning it every frame would stall the game.
+constexpr int kLargestPictureSide = 2048;
+
+// A PNG, with its alpha. -1 when the file is missing, unreadable, not a PNG
+// or larger than kLargestPictureSide on a side.
 int loadImage(const char* path);
 Size imageSize(int image);
 // Splits a PNG into cells, row by row, left to right, and fills `handles`
 // with one handle per cell. 0 on success; -1 when the file cannot be loaded
-// or is smaller than its cells.
+// as by loadImage or is smaller than its cells.
 int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight, int* handles);
 void releaseAllImages();
 void releaseAllFonts();

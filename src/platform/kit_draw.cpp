@@ -47,13 +47,18 @@ void setDrawColor(Color color) {
     SDL_SetRenderDrawColor(screen.renderer, c.r, c.g, c.b, screen.blending ? screen.weight : 255);
 }
 
-// A PNG as 32-bit RGBA, or null when it cannot be read as one.
+// A PNG as 32-bit RGBA, or null when it cannot be read as one or is larger
+// than any picture of the game.
 SDL_Surface* readPng(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) return nullptr;
     SDL_Surface* loaded = IMG_isPNG(file) ? IMG_LoadPNG_RW(file) : nullptr;
     SDL_RWclose(file);
     if (loaded == nullptr) return nullptr;
+    if (loaded->w > kLargestPictureSide || loaded->h > kLargestPictureSide) {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     return rgba;

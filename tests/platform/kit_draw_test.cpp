@@ -287,6 +287,25 @@ TEST_F(KitTest, BrokenImageFilesFailToLoad) {
     }
 }
 
+TEST_F(KitTest, PicturesLargerThanTheBoundFailToLoad) {
+    constexpr int kBound = kit::kLargestPictureSide;
+    struct Case {
+        int width;
+        int height;
+        bool loads;
+    };
+    const Case cases[] = {{4000, 4000, false}, {kBound + 1, 8, false}, {8, kBound + 1, false},
+                          {kBound, 8, true},   {kBound, kBound, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::string path = writePngFilled("large.png", c.width, c.height, 0xFF336699);
+        int handles[2] = {-1, -1};
+        EXPECT_EQ(kit::loadImage(path.c_str()) >= 0, c.loads);
+        EXPECT_EQ(kit::loadImageCells(path.c_str(), 2, 2, 1, 4, 4, handles) == 0, c.loads);
+        kit::releaseAllImages();
+    }
+}
+
 TEST_F(KitTest, DrawingWithAFailedHandleDrawsNothing) {
     clearWhite();
     kit::drawImage(0, 0, -1, true);

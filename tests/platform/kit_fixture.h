@@ -62,15 +62,21 @@ protected:
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < width; ++x) row[x] = pixels[static_cast<std::size_t>(y * width + x)];
         }
+        return savePng(name, surface);
+    }
+
+    std::string writePngFilled(const std::string& name, int width, int height, std::uint32_t argb) const {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(surface, nullptr, argb);
+        return savePng(name, surface);
+    }
+
+    // Saves the surface as a PNG and frees it.
+    std::string savePng(const std::string& name, SDL_Surface* surface) const {
         std::string path = file(name);
         IMG_SavePNG(surface, path.c_str());
         SDL_FreeSurface(surface);
         return path;
-    }
-
-    std::string writePngFilled(const std::string& name, int width, int height, std::uint32_t argb) const {
-        return writePng(name, width, height,
-                        std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), argb));
     }
 
     // A 16-bit stereo 44.1 kHz WAV of `ms` milliseconds of a quiet square wave.
