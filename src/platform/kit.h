@@ -33,7 +33,7 @@ struct Size {
 void setWindowCaption(const char* text);
 void setGraphMode(int width, int height);
 // PNG shown as the window's icon once the window opens; a missing file keeps
-// the system's default icon.
+// the system's default icon, and a large one is scaled down.
 void setWindowIcon(const char* path);
 // Opens the window and the renderer, without waiting for the vertical sync.
 // The window opens at the game's size times the desktop's scale, and the

@@ -240,9 +240,31 @@ void presentSoftwareCanvas() {
     SDL_UpdateWindowSurface(screen.window);
 }
 
+// The largest icon that desktops show; far below what X takes in one request.
+constexpr int kLargestIconSide = 256;
+
+// The icon scaled to fit kLargestIconSide, keeping its shape; frees `icon`.
+SDL_Surface* shrunkIcon(SDL_Surface* icon) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(icon);
+    if (argb == nullptr) return nullptr;
+    double scale = static_cast<double>(kLargestIconSide) / std::max(argb->w, argb->h);
+    int width = std::max(1, static_cast<int>(argb->w * scale));
+    int height = std::max(1, static_cast<int>(argb->h * scale));
+    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shrunk != nullptr && SDL_SoftStretchLinear(argb, nullptr, shrunk, nullptr) != 0) {
+        SDL_FreeSurface(shrunk);
+        shrunk = nullptr;
+    }
+    SDL_FreeSurface(argb);
+    return shrunk;
+}
+
 void applyIcon() {
     if (screen.window == nullptr || iconPath.empty()) return;
     SDL_Surface* icon = IMG_Load(iconPath.c_str());
+    // A huge icon would end the program with an X error.
+    if (icon != nullptr && (icon->w > kLargestIconSide || icon->h > kLargestIconSide)) icon = shrunkIcon(icon);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(screen.window, icon);
     SDL_FreeSurface(icon);

@@ -294,8 +294,8 @@ TEST_F(KitTest, PicturesLargerThanTheBoundFailToLoad) {
         int height;
         bool loads;
     };
-    const Case cases[] = {{4000, 4000, false}, {kBound + 1, 8, false}, {8, kBound + 1, false},
-                          {kBound, 8, true},   {kBound, kBound, true}};
+    const Case cases[] = {
+        {4000, 4000, false}, {kBound + 1, 8, false}, {8, kBound + 1, false}, {kBound, 8, true}, {kBound, kBound, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         std::string path = writePngFilled("large.png", c.width, c.height, 0xFF336699);
