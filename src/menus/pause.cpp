@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "menus/title.h"
+#include "play/archer.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/playing_block.h"
@@ -28,6 +29,10 @@ void Pause::process() {
     resumeButton.updateHover();
     titleButton.updateHover();
     if (resumeButton.isClicked() || inputIs(kRightButtonInput, InputPhase::JustReleased)) {
+        // The release was in the pause, not in the game: no shot comes of it.
+        bool drawingOn =
+            inputIs(kLeftButtonInput, InputPhase::Held) || inputIs(kLeftButtonInput, InputPhase::JustPressed);
+        if (!drawingOn) letGoWithoutShot(playState->archer);
         // The play screens keep everything in the PlayState, so a fresh one continues the game.
         if (playState->mode == RingMode) {
             next = new PlayingRing(playState);

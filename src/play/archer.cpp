@@ -127,6 +127,14 @@ bool bowInput(Archer& archer) {
     return false;
 }
 
+void letGoWithoutShot(Archer& archer) {
+    if (archer.bowState != BowState::Drawing) return;
+    archer.bowState = BowState::Idle;
+    archer.drawStrength = 0;
+    placeHandAtRest(archer);
+    placeString(archer);
+}
+
 void stepArcher(Archer& archer) {
     switch (archer.bowState) {
         case BowState::Idle:

@@ -53,6 +53,9 @@ void placeString(Archer& archer);
 // The bow's state machine on the left button, one transition per call; true
 // when an arrow is to be loosed now.
 bool bowInput(Archer& archer);
+// A draw whose button came up while the game stood still ends without a
+// shot: the bow goes back to rest.
+void letGoWithoutShot(Archer& archer);
 // The per-frame step after bowInput: draw, cooldown, aim, string.
 void stepArcher(Archer& archer);
 void drawArcher(const Archer& archer);

@@ -159,6 +159,46 @@ INSTANTIATE_TEST_SUITE_P(
                     ResumeCase{"BlockLeftOnResume", BlockMode, 250 + 80, 350 + 40, kit::kMouseLeft}),
     [](const testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
+// Paused in the middle of a draw: a bow whose button came up in the pause is
+// let go without a shot; one held through the pause goes on drawing and
+// shoots when its button comes up in the game.
+TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
+    struct Case {
+        const char* name;
+        int pressBits;  // the frame before the resume
+        int heldBits;   // from the resume on, until all come up
+        BowState bowInGame;
+        int arrowsShot;
+    };
+    const Case cases[] = {
+        {"resume button, left up", kit::kMouseLeft, 0, BowState::Idle, 0},
+        {"right button, left held", kit::kMouseLeft | kit::kMouseRight, kit::kMouseLeft, BowState::Drawing, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(RingMode);
+        state->archer.bowState = BowState::Drawing;
+        state->archer.drawStrength = 30;
+        auto arrowsActive = [this] {
+            return std::count_if(std::begin(state->arrows), std::end(state->arrows),
+                                 [](const Arrow& arrow) { return arrow.active; });
+        };
+        const long arrowsBefore = arrowsActive();
+        mouse(kResumeX, kButtonY, c.pressBits);
+        driver->frame();
+        for (int frame = 0; frame < 3; ++frame) {
+            mouse(kResumeX, kButtonY, c.heldBits);
+            driver->frame();
+        }
+        ASSERT_NE(dynamic_cast<PlayingRing*>(driver->current), nullptr);
+        EXPECT_EQ(state->archer.bowState, c.bowInGame);
+        mouse(kResumeX, kButtonY);
+        driver->frame();
+        EXPECT_EQ(arrowsActive() - arrowsBefore, c.arrowsShot);
+        driver.reset();
+    }
+}
+
 TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
     startGame(BlockMode);
     for (int i = 0; i < 5; ++i) {
