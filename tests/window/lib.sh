@@ -20,8 +20,9 @@ make_game_folder() {
   ln -s "$REPO/data/sound" "$WORK/game/data/sound"
 }
 
+# Starts the game in its folder, or in the folder given.
 start_game() {
-  (cd "$WORK/game" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$GAME" \
+  (cd "${1:-$WORK/game}" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$GAME" \
     >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
