@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/frame_loop.h"
+
 AssetTable* assets = nullptr;
 
 namespace {
@@ -18,6 +20,7 @@ constexpr const char* kFontFace = "HG創英角ﾎﾟｯﾌﾟ体";
     char message[kErrorMessageBytes];
     std::snprintf(message, sizeof message, format, path);
     kit::showErrorBox(message, "エラー");
+    shutdownKit();
     std::exit(1);
 }
 

@@ -72,9 +72,13 @@ int runProgram(Scene* (*makeTitle)()) {
 
     // Screens still stop their sounds and write the save file on the way out.
     delete current;
+    shutdownKit();
+    return 0;
+}
+
+void shutdownKit() {
     kit::releaseAllImages();
     kit::releaseAllSounds();
     kit::releaseAllFonts();
     kit::shutdown();
-    return 0;
 }

@@ -19,6 +19,9 @@ void paceFrame();
 // One frame: input, white back buffer, the screen's update, the switch,
 // present and pace. False when the screen returned null.
 bool runFrame(Scene*& current);
+// Releases every image, sound and font and shuts the kit down: the end of
+// every run, a failed one's too.
+void shutdownKit();
 // The whole program; `makeTitle` builds the screen that follows loading.
 // Returns the process exit code.
 int runProgram(Scene* (*makeTitle)());
