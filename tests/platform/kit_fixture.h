@@ -21,7 +21,7 @@
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         folder =
             std::filesystem::temp_directory_path() / ("kit_test_" + std::to_string(getpid()) + "_" +
@@ -29,6 +29,9 @@ protected:
         std::filesystem::create_directories(folder);
         kit::setGraphMode(800, 600);
         ASSERT_TRUE(kit::start());
+        // The accelerated run must not pass on a renderer it fell back to.
+        const char* renderer = std::getenv("SDL_RENDER_DRIVER");
+        if (renderer != nullptr) ASSERT_STREQ(kit::sdl::rendererName(), renderer);
         kit::setTransparentColor(255, 0, 255);
     }
 

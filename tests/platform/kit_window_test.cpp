@@ -136,6 +136,19 @@ TEST_F(KitTest, GdkScaleEnlargesTheOpeningWindowAsFarAsItFits) {
     }
 }
 
+// What present() shows: the picture, pixel for pixel, in a window of its size.
+TEST_F(KitTest, TheWindowShowsThePicturePresented) {
+    kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
+    kit::fillBox(0, 0, 1, 1, kit::color(255, 0, 0));
+    kit::fillBox(799, 599, 800, 600, kit::color(0, 255, 0));
+    kit::fillBox(100, 100, 101, 101, kit::color(0, 0, 255));
+    kit::present();
+    EXPECT_EQ(kit::sdl::readWindowPixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(kit::sdl::readWindowPixel(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(kit::sdl::readWindowPixel(100, 100), 0x0000FFu);
+    EXPECT_EQ(kit::sdl::readWindowPixel(799, 599), 0x00FF00u);
+}
+
 // The picture, white with a red top-left pixel, a green bottom-right one and
 // a blue one at (100, 100), seen in windows of several sizes.
 TEST_F(KitTest, ThePictureIsScaledIntoTheWindowBetweenBlackBars) {
@@ -155,7 +168,6 @@ TEST_F(KitTest, ThePictureIsScaledIntoTheWindowBetweenBlackBars) {
         std::vector<Seen> pixels;
     };
     const Case cases[] = {
-        {800, 600, {{0, 0, kRed}, {1, 1, kWhite}, {100, 100, kBlue}, {799, 599, kGreen}}},
         // Each game pixel a sharp 2 x 2 square, its neighbours untouched.
         {1600,
          1200,
