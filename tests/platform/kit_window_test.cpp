@@ -17,6 +17,15 @@ void pushQuit() {
     SDL_PushEvent(&event);
 }
 
+// The picture, white with a red top-left pixel, a green bottom-right one and
+// a blue one at (100, 100).
+void drawMarkedPicture() {
+    kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
+    kit::fillBox(0, 0, 1, 1, kit::color(255, 0, 0));
+    kit::fillBox(799, 599, 800, 600, kit::color(0, 255, 0));
+    kit::fillBox(100, 100, 101, 101, kit::color(0, 0, 255));
+}
+
 }  // namespace
 
 TEST(KitStart, WithoutADisplayTheKitSaysSoAndDoesNotStart) {
@@ -138,10 +147,7 @@ TEST_F(KitTest, GdkScaleEnlargesTheOpeningWindowAsFarAsItFits) {
 
 // What present() shows: the picture, pixel for pixel, in a window of its size.
 TEST_F(KitTest, TheWindowShowsThePicturePresented) {
-    kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
-    kit::fillBox(0, 0, 1, 1, kit::color(255, 0, 0));
-    kit::fillBox(799, 599, 800, 600, kit::color(0, 255, 0));
-    kit::fillBox(100, 100, 101, 101, kit::color(0, 0, 255));
+    drawMarkedPicture();
     kit::present();
     EXPECT_EQ(kit::sdl::readWindowPixel(0, 0), 0xFF0000u);
     EXPECT_EQ(kit::sdl::readWindowPixel(1, 1), 0xFFFFFFu);
@@ -149,14 +155,10 @@ TEST_F(KitTest, TheWindowShowsThePicturePresented) {
     EXPECT_EQ(kit::sdl::readWindowPixel(799, 599), 0x00FF00u);
 }
 
-// The picture, white with a red top-left pixel, a green bottom-right one and
-// a blue one at (100, 100), seen in windows of several sizes.
+// The marked picture seen in windows of several sizes.
 TEST_F(KitTest, ThePictureIsScaledIntoTheWindowBetweenBlackBars) {
     constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
-    kit::fillBox(0, 0, 800, 600, kit::color(255, 255, 255));
-    kit::fillBox(0, 0, 1, 1, kit::color(255, 0, 0));
-    kit::fillBox(799, 599, 800, 600, kit::color(0, 255, 0));
-    kit::fillBox(100, 100, 101, 101, kit::color(0, 0, 255));
+    drawMarkedPicture();
     struct Seen {
         int x;
         int y;
