@@ -47,18 +47,27 @@ void setDrawColor(Color color) {
     SDL_SetRenderDrawColor(screen.renderer, c.r, c.g, c.b, screen.blending ? screen.weight : 255);
 }
 
+// True when the PNG's header gives a size within kLargestPictureSide; read
+// before decoding, so that a huge picture costs nothing to turn away.
+bool fitsTheBound(SDL_RWops* file) {
+    constexpr Sint64 kSizeInHeader = 16;  // after the signature and the header's length and name
+    Sint64 start = SDL_RWtell(file);
+    bool read = SDL_RWseek(file, start + kSizeInHeader, RW_SEEK_SET) >= 0;
+    Uint32 width = read ? SDL_ReadBE32(file) : 0;
+    Uint32 height = read ? SDL_ReadBE32(file) : 0;
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    auto bound = static_cast<Uint32>(kLargestPictureSide);
+    return width <= bound && height <= bound;
+}
+
 // A PNG as 32-bit RGBA, or null when it cannot be read as one or is larger
 // than any picture of the game.
 SDL_Surface* readPng(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) return nullptr;
-    SDL_Surface* loaded = IMG_isPNG(file) ? IMG_LoadPNG_RW(file) : nullptr;
+    SDL_Surface* loaded = IMG_isPNG(file) && fitsTheBound(file) ? IMG_LoadPNG_RW(file) : nullptr;
     SDL_RWclose(file);
     if (loaded == nullptr) return nullptr;
-    if (loaded->w > kLargestPictureSide || loaded->h > kLargestPictureSide) {
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     return rgba;

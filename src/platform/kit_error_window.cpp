@@ -82,12 +82,17 @@ bool inside(const SDL_Rect& rect, int x, int y) {
     return SDL_PointInRect(&point, &rect) == SDL_TRUE;
 }
 
+bool isDismissKey(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE; }
+
 // Until Return, Esc, the button or the window's close button.
 void runUntilDismissed(const ErrorWindow& box) {
     Uint32 id = SDL_GetWindowID(box.window);
     bool pressedOnButton = false;
+    SDL_Keycode pressedKey = SDLK_UNKNOWN;
     SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
+    while (true) {
+        // A wait that ends without an event, for whatever reason, leaves the box up.
+        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
         switch (event.type) {
             case SDL_QUIT:
                 return;
@@ -96,11 +101,14 @@ void runUntilDismissed(const ErrorWindow& box) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) paint(box);
                 break;
-            case SDL_KEYDOWN: {
-                SDL_Keycode key = event.key.keysym.sym;
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) return;
+            // Ended on the key's release, as the system's box does, so that
+            // the release does not land in whatever window comes next.
+            case SDL_KEYDOWN:
+                pressedKey = isDismissKey(event.key.keysym.sym) ? event.key.keysym.sym : SDLK_UNKNOWN;
                 break;
-            }
+            case SDL_KEYUP:
+                if (pressedKey != SDLK_UNKNOWN && event.key.keysym.sym == pressedKey) return;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 pressedOnButton = event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT &&
                                   inside(box.button, event.button.x, event.button.y);

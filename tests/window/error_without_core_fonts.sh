@@ -10,8 +10,9 @@ shot=$(screenshot own-error-box)
 read -r left top width height < <(xwininfo -id "$BOX" |
   awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF}
        END {print x, y, w, h}')
-# The message's lines in black on the box's light face.
-[ "$(count_colour "$shot" "$left" "$top" "$width" "$height" 0,0,0)" -gt 200 ] || fail "the error window shows no text"
+# The message's lines besides the button (some 2500 pixels) on the box's light face.
+paper=$(count_colour "$shot" "$left" "$top" "$width" "$height" 240,240,240)
+[ $((width * height - paper)) -gt 3500 ] || fail "the error window shows no text"
 xdotool key --window "$BOX" Return
 
 expect_game_exit 1

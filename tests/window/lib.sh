@@ -33,11 +33,15 @@ BOX=
 wait_for_error_box() {
   for _ in $(seq 100); do
     BOX=$(xwininfo -root -tree | awk '/"エラー"/ {print $1; exit}')
-    [ -n "$BOX" ] && break
+    # A system box that cannot be drawn may show for a moment and go before
+    # the game's own box takes its place: wait for one that stays.
+    if [ -n "$BOX" ]; then
+      sleep 0.5
+      xwininfo -id "$BOX" >/dev/null 2>&1 && return 0
+    fi
     sleep 0.2
   done
-  [ -n "$BOX" ] || fail "no error box appeared; stderr: $(cat "$WORK/stderr")"
-  sleep 0.5
+  fail "no error box appeared; stderr: $(cat "$WORK/stderr")"
 }
 
 game_window() {
