@@ -48,6 +48,9 @@ bool pumpEvents();
 // Pixels of exactly this colour are not drawn by transparent image draws;
 // it holds for the images loaded after the call.
 void setTransparentColor(int r, int g, int b);
+// The window fills the desktop, or goes back to the size it had; either way
+// the picture keeps its shape between black bars.
+void setFullscreen(bool fullscreen);
 // Shows the frame drawn so far, scaled to the window between black bars; the
 // picture drawn is kept, not cleared.
 void present();
@@ -146,6 +149,9 @@ void playSound(int sound, Playback playback, bool fromStart);
 // Stops every buffer of the sound and keeps its position.
 void stopSound(int sound);
 bool isSoundPlaying(int sound);
+// Silences every sound, or lets them be heard again. Sounds play on while
+// muted, so the music comes back where it would have been.
+void setSoundMuted(bool muted);
 void releaseAllSounds();
 
 // The player's files

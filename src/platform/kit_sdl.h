@@ -76,6 +76,10 @@ void clearMouseQueues();
 // Set-up and shutdown of the sound device and the font lookup.
 void openAudio();
 void closeAudio();
+// While the window has lost the focus: every sound fades out and stands
+// still, and later fades in from where it stood.
+void pauseAllSound();
+void resumeAllSound();
 void closeFontLookup();
 
 // Read-backs for the kit tests
@@ -91,5 +95,11 @@ int textRenders();
 bool fontHasGlyphs(int font, const char* utf8);
 // Path of the face file that the font was opened from.
 const char* fontFile(int font);
+// Plays of sounds being heard, fades left out.
+int playingVoices();
+// Takes the mixing from the sound device, so that a test mixes the frames it
+// wants with mixFrames, as the device would have.
+void mixByHand();
+void mixFrames(std::int16_t* out, int frames);
 
 }  // namespace kit::sdl

@@ -393,12 +393,20 @@ bool pumpEvents() {
     SDL_Event event;
     bool focusLost = false;
     while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
-    // The game stands still while another window has the focus.
+    // The game stands still while another window has the focus, and so does its sound.
+    bool held = focusLost;
+    if (held) sdl::pauseAllSound();
     while (focusLost && !sdl::closed) {
         SDL_Delay(1);
         while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
     }
+    if (held) sdl::resumeAllSound();
     return !sdl::closed;
+}
+
+void setFullscreen(bool fullscreen) {
+    if (screen.window != nullptr)
+        SDL_SetWindowFullscreen(screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void setTransparentColor(int r, int g, int b) {
