@@ -72,7 +72,17 @@ int random(int max);
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
 
-// One flag per key code: 1 while the key is down.
+// Key codes: places on the keyboard, as USB numbers them.
+constexpr int kKeyM = 16;
+constexpr int kKeyReturn = 40;
+constexpr int kKeyEscape = 41;
+constexpr int kKeyF11 = 68;
+constexpr int kKeyLeftAlt = 226;
+constexpr int kKeyRightAlt = 230;
+
+// One flag per key code: 1 while the key is down, and also once for a key
+// pressed and let go since the last call, so that a tap quicker than a frame
+// is seen down in one call and up in the next: call it once per frame.
 void readKeyboard(std::uint8_t keys[256]);
 // The mouse buttons as bits (kMouseLeft, kMouseRight). Presses and releases
 // are queued, and each call takes at most one change per button, so a click

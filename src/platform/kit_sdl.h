@@ -73,6 +73,8 @@ void releaseDrawingCaches();
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void trackMouseMotion(const SDL_MouseMotionEvent& event);
 void clearMouseQueues();
+// Called by the event pump for every key pressed.
+void notePressedKey(const SDL_KeyboardEvent& event);
 // Set-up and shutdown of the sound device and the font lookup.
 void openAudio();
 void closeAudio();

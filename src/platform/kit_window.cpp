@@ -250,6 +250,9 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
         case SDL_MOUSEBUTTONUP:
             queueMouseButton(event.button);
             break;
+        case SDL_KEYDOWN:
+            notePressedKey(event.key);
+            break;
         default:
             break;
     }
@@ -438,12 +441,6 @@ void wait(int ms) {
         if (!pumpEvents()) return;
         SDL_Delay(1);
     }
-}
-
-void readKeyboard(std::uint8_t keys[256]) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int key = 0; key < 256; ++key) keys[key] = key < count && state[key] != 0 ? 1 : 0;
 }
 
 void showErrorBox(const char* message, const char* caption) {
