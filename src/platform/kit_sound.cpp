@@ -277,10 +277,15 @@ void setSoundMuted(bool muted) {
 }
 
 void releaseAllSounds() {
-    std::lock_guard<std::mutex> lock(sdl::mixing);
-    for (sdl::Sound& entry : sdl::sounds) Mix_FreeChunk(entry.chunk);
-    sdl::sounds.clear();
-    sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
+    std::vector<sdl::Sound> released;
+    {
+        std::lock_guard<std::mutex> lock(sdl::mixing);
+        released.swap(sdl::sounds);
+        sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
+    }
+    // Freeing a chunk waits for the device's mixing thread, which may be
+    // waiting for our lock: only once that is let go.
+    for (sdl::Sound& entry : released) Mix_FreeChunk(entry.chunk);
 }
 
 }  // namespace kit
