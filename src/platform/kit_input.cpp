@@ -62,10 +62,11 @@ struct ButtonQueue {
 ButtonQueue leftButton;
 ButtonQueue rightButton;
 unsigned changesQueued = 0;
-Point pointer = {0, 0};  // the latest position, in window points
-bool pressedSinceRead[256] = {};
+Point pointer = {0, 0};      // the latest position, in window points
 bool delivering = false;     // the last mouseButtons() handed out a change...
 Point deliveredAt = {0, 0};  // ...that happened here
+
+bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
 
 // The later of two changes handed out in the same frame.
 const Change* later(const Change* a, const Change* b) {
@@ -99,7 +100,7 @@ void notePressedKey(const SDL_KeyboardEvent& event) {
     if (event.keysym.scancode < 256) pressedSinceRead[event.keysym.scancode] = true;
 }
 
-void clearMouseQueues() {
+void clearInputQueues() {
     leftButton = ButtonQueue();
     rightButton = ButtonQueue();
     changesQueued = 0;

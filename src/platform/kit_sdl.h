@@ -72,7 +72,7 @@ void releaseDrawingCaches();
 // Called by the event pump for every mouse event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void trackMouseMotion(const SDL_MouseMotionEvent& event);
-void clearMouseQueues();
+void clearInputQueues();
 // Called by the event pump for every key pressed.
 void notePressedKey(const SDL_KeyboardEvent& event);
 // Set-up and shutdown of the sound device and the font lookup.

@@ -384,7 +384,7 @@ void shutdown() {
     releaseAllFonts();
     sdl::closeAudio();
     sdl::closeWindow();
-    sdl::clearMouseQueues();
+    sdl::clearInputQueues();
     sdl::closeConverter();
     sdl::closeFontLookup();
     TTF_Quit();
