@@ -17,11 +17,25 @@ start_game
 window=$(game_window)
 [ -n "$window" ] || fail "no game window"
 
-sleep 2.5
+# Waits for SECONDS more of captured sound: the disk driver writes as the
+# player would hear it, whatever the machine's load.
+capture_bytes() { stat -c %s "$WORK/audio.raw" 2>/dev/null || echo 0; }
+sound_from() { python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(next((i for i in range(0, len(d) - 1, 2) if d[i] or d[i + 1]), len(d)))' "$WORK/audio.raw"; }
+listen() {
+  local until=$(($(capture_bytes) + $1 * 88200))
+  for _ in $(seq 600); do
+    [ "$(capture_bytes)" -ge "$until" ] && return 0
+    sleep 0.1
+  done
+  fail "the capture did not grow by $1 s"
+}
+music_started() { [ -s "$WORK/audio.raw" ] && [ "$(sound_from)" -lt "$(capture_bytes)" ]; }
+wait_until 60 "the title music" music_started
+listen 3
 xdotool key m
-sleep 2
+listen 2
 xdotool key m
-sleep 2.5
+listen 3
 
 xdotool key F11
 fills_screen() { xwininfo -id "$window" | grep -q 'Width: 1280' && xwininfo -id "$window" | grep -q 'Height: 800'; }
