@@ -7,26 +7,17 @@ a pause, a mute) the step into or out of the silence is the first or last
 sample itself, and is held to the steps of the millisecond beside it.
 Usage: mix_check.py CAPTURE"""
 import array
+import os
 import sys
 
-RATE = 44100
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from music_resume import RATE, captured, fail  # noqa: E402
+
 NEAR = RATE // 1000      # samples on each side that a step is judged against
 SILENCE = RATE // 100    # zero samples in a row that make a silence
 CLICK_RATIO = 4          # a step this many times the largest near it is a click
 FLOOR = 256              # steps this small are never heard as clicks
-
-
-def fail(message):
-    sys.exit("FAIL: " + message)
-
-
-def captured(path):
-    data = open(path, "rb").read()
-    samples = array.array("h")
-    samples.frombytes(data[: len(data) // 2 * 2])
-    if sys.byteorder == "big":
-        samples.byteswap()
-    return samples
 
 
 def silences(samples):
@@ -48,8 +39,6 @@ def silences(samples):
 
 def main():
     samples = captured(sys.argv[1])
-    if len(samples) < RATE:
-        fail(f"the capture holds {len(samples)} samples, less than a second")
     heard = sum(1 for v in samples if v != 0)
     print(f"{len(samples) / RATE:.1f} s captured, {heard / RATE:.1f} s of it sound")
 
