@@ -21,6 +21,21 @@ shoot() {
   done
 }
 
+# Ring mode first: a few misses cannot end it, so the way back to the title
+# is sure to be there.
+start_mode 0
+shoot 650 300 3
+xdotool key Escape
+wait_until 30 "the pause screen" paused
+sleep 1
+xdotool key Escape
+wait_until 30 "the ring game after the pause" playing
+shoot 650 250 1
+right_click
+wait_until 30 "the pause screen" paused
+click_at 470 370                 # "タイトル"
+wait_until 30 "the title screen" title_shown
+
 start_mode 1
 shoot 560 120 8
 right_click
@@ -32,19 +47,6 @@ xdotool key m
 sleep 1
 xdotool key m
 shoot 500 80 3
-xdotool key Escape
-wait_until 30 "the pause screen" paused
-click_at 470 370                 # "タイトル"
-wait_until 30 "the title screen" title_shown
-
-start_mode 0
-shoot 650 300 3
-xdotool key Escape
-wait_until 30 "the pause screen" paused
-sleep 1
-xdotool key Escape
-wait_until 30 "the ring game after the pause" playing
-shoot 650 250 1
 sleep 1
 close_game_window
 expect_game_exit 0
