@@ -254,7 +254,7 @@ def saturate(sig, drive=1.6):
     return [math.tanh(drive * v / peak) / k for v in sig]
 
 
-def write(path, sig, peak_db=-1.5):
+def write(path, sig, peak_db):
     peak = max(abs(v) for v in sig) or 1.0
     g = 10 ** (peak_db / 20.0) / peak
     data = bytearray()
@@ -635,15 +635,37 @@ EFFECTS = {
 }
 
 
+# Peak of each file in dBFS. The game plays them at full volume and adds them
+# up, so these levels are the mix: the game music sits well under the effects
+# it accompanies, and the loudest moment the game can make (the game music
+# with four combo hits, a shot and a level-up starting together) still stays
+# under full scale. docs/art.md gives the reasons.
+LEVELS = {
+    "game": -22.0,
+    "opening": -16.0,
+    "shot": -9.0,
+    "hit1": -14.0,
+    "hit2": -14.0,
+    "hit3": -14.0,
+    "hit4": -14.0,
+    "miss": -10.0,
+    "lvup": -9.0,
+    "ring": -10.0,
+    "button": -12.0,
+    "gameover": -10.0,
+    "gameclear": -10.0,
+}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: synth.py OUTDIR")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, make in EFFECTS.items():
-        write(os.path.join(out, name + ".wav"), trim_lead(make()))
-    write(os.path.join(out, "opening.wav"), saturate(opening(), 1.2))
-    write(os.path.join(out, "game.wav"), saturate(game(), 1.8))
+        write(os.path.join(out, name + ".wav"), trim_lead(make()), LEVELS[name])
+    write(os.path.join(out, "opening.wav"), saturate(opening(), 1.2), LEVELS["opening"])
+    write(os.path.join(out, "game.wav"), saturate(game(), 1.8), LEVELS["game"])
 
 
 if __name__ == "__main__":

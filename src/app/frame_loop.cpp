@@ -4,6 +4,7 @@
 #include "app/input.h"
 #include "app/scene.h"
 #include "app/screen.h"
+#include "app/settings.h"
 #include "platform/kit.h"
 
 FramePacer framePacer;
@@ -43,6 +44,7 @@ void paceFrame() {
 
 bool runFrame(Scene*& current) {
     captureInput();
+    handleDesktopKeys();
     kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(255, 255, 255));
     Scene* next = current->update();
     // A null screen ends the program; the shutdown destroys the current one.
@@ -61,6 +63,7 @@ int runProgram(Scene* (*makeTitle)()) {
     kit::setGraphMode(kScreenWidth, kScreenHeight);
     kit::setWindowIcon("data/image/icon.png");
     if (!kit::start()) return 1;
+    applySavedSettings();
 
     Scene* current = new Loading(makeTitle);
     kit::setTransparentColor(255, 0, 255);

@@ -31,6 +31,10 @@ void captureInput() {
 
 bool inputIs(int index, InputPhase phase) { return phaseOf(index) == phase; }
 
+bool pauseAsked() {
+    return inputIs(kRightButtonInput, InputPhase::JustReleased) || inputIs(kit::kKeyEscape, InputPhase::JustPressed);
+}
+
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom) {
     kit::Point mouse = kit::mousePosition();
     if (phaseOf(kLeftButtonInput) != phase) return false;

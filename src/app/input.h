@@ -26,6 +26,9 @@ extern InputState input;
 // The frame loop's first step: current becomes previous, then current is read anew.
 void captureInput();
 bool inputIs(int index, InputPhase phase);
+// The player asks to pause a game or to go on with it: the right button
+// released, or Esc pressed.
+bool pauseAsked();
 // The left button is in `phase` and the mouse, read now, lies inside the
 // rectangle, every bound included.
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom);

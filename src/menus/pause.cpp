@@ -4,6 +4,7 @@
 #include "app/input.h"
 #include "menus/title.h"
 #include "play/archer.h"
+#include "play/parent_play.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/playing_block.h"
@@ -16,8 +17,10 @@ Pause::Pause(PlayState* state)
     kit::stopSound(assets->sndGame);
 }
 
-// The music picks up where the pause stopped it.
-Pause::~Pause() { kit::playSound(assets->sndGame, kit::Playback::Loop, false); }
+// The music picks up where the pause stopped it, or waits for the countdown to end.
+Pause::~Pause() {
+    if (!playState->readying) kit::playSound(assets->sndGame, kit::Playback::Loop, false);
+}
 
 Scene* Pause::update() {
     process();
@@ -28,13 +31,16 @@ Scene* Pause::update() {
 void Pause::process() {
     resumeButton.updateHover();
     titleButton.updateHover();
-    if (resumeButton.isClicked() || inputIs(kRightButtonInput, InputPhase::JustReleased)) {
+    if (resumeButton.isClicked() || pauseAsked()) {
         // The release was in the pause, not in the game: no shot comes of it.
         bool drawingOn =
             inputIs(kLeftButtonInput, InputPhase::Held) || inputIs(kLeftButtonInput, InputPhase::JustPressed);
         if (!drawingOn) letGoWithoutShot(playState->archer);
         // The play screens keep everything in the PlayState, so a fresh one continues the game.
-        if (playState->mode == RingMode) {
+        // A game paused in its countdown counts down anew, so that the player is ready again.
+        if (playState->readying) {
+            next = new Ready(playState);
+        } else if (playState->mode == RingMode) {
             next = new PlayingRing(playState);
         } else {
             next = new PlayingBlock(playState);

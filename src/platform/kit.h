@@ -54,6 +54,9 @@ bool wasHeldForFocus();
 // Pixels of exactly this colour are not drawn by transparent image draws;
 // it holds for the images loaded after the call.
 void setTransparentColor(int r, int g, int b);
+// The window fills the desktop, or goes back to the size it had; either way
+// the picture keeps its shape between black bars.
+void setFullscreen(bool fullscreen);
 // Shows the frame drawn so far, scaled to the window between black bars; the
 // picture drawn is kept, not cleared.
 void present();
@@ -75,7 +78,17 @@ int random(int max);
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
 
-// One flag per key code: 1 while the key is down.
+// Key codes: places on the keyboard, as USB numbers them.
+constexpr int kKeyM = 16;
+constexpr int kKeyReturn = 40;
+constexpr int kKeyEscape = 41;
+constexpr int kKeyF11 = 68;
+constexpr int kKeyLeftAlt = 226;
+constexpr int kKeyRightAlt = 230;
+
+// One flag per key code: 1 while the key is down, and also once for a key
+// pressed and let go since the last call, so that a tap quicker than a frame
+// is seen down in one call and up in the next: call it once per frame.
 void readKeyboard(std::uint8_t keys[256]);
 // The mouse buttons as bits (kMouseLeft, kMouseRight). Presses and releases
 // are queued, and each call takes at most one change per button, so a click
@@ -157,6 +170,9 @@ void playSound(int sound, Playback playback, bool fromStart);
 // Stops every buffer of the sound and keeps its position.
 void stopSound(int sound);
 bool isSoundPlaying(int sound);
+// Silences every sound, or lets them be heard again. Sounds play on while
+// muted, so the music comes back where it would have been.
+void setSoundMuted(bool muted);
 void releaseAllSounds();
 
 // The player's files

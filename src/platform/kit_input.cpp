@@ -1,4 +1,5 @@
-// The mouse: button changes queued in order, the position in game pixels.
+// The mouse: button changes queued in order, the position in game pixels; and
+// the keyboard, with taps kept for the next frame.
 //
 // A press or release is queued together with where the pointer was at that
 // moment. The game takes one change per button each frame, possibly some
@@ -6,7 +7,9 @@
 // change it is told where that change happened, so a click made just before
 // the pointer moves on lands where the player clicked. In every other frame
 // it is told where the pointer is now.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
@@ -63,6 +66,8 @@ Point pointer = {0, 0};      // the latest position, in window points
 bool delivering = false;     // the last mouseButtons() handed out a change...
 Point deliveredAt = {0, 0};  // ...that happened here
 
+bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
+
 // The later of two changes handed out in the same frame.
 const Change* later(const Change* a, const Change* b) {
     if (a == nullptr) return b;
@@ -91,12 +96,17 @@ void queueMouseButton(const SDL_MouseButtonEvent& event) {
 
 void trackMouseMotion(const SDL_MouseMotionEvent& event) { pointer = {event.x, event.y}; }
 
-void clearMouseQueues() {
+void notePressedKey(const SDL_KeyboardEvent& event) {
+    if (event.keysym.scancode < 256) pressedSinceRead[event.keysym.scancode] = true;
+}
+
+void clearInputQueues() {
     leftButton = ButtonQueue();
     rightButton = ButtonQueue();
     changesQueued = 0;
     pointer = {0, 0};
     delivering = false;
+    std::fill(std::begin(pressedSinceRead), std::end(pressedSinceRead), false);
 }
 
 }  // namespace kit::sdl
@@ -116,5 +126,18 @@ int mouseButtons() {
 }
 
 Point mousePosition() { return sdl::toGame(sdl::delivering ? sdl::deliveredAt : sdl::pointer); }
+
+static_assert(kKeyM == SDL_SCANCODE_M && kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
+                  kKeyF11 == SDL_SCANCODE_F11 && kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,
+              "the kit's key codes are SDL's scancodes");
+
+void readKeyboard(std::uint8_t keys[256]) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int key = 0; key < 256; ++key) {
+        keys[key] = (key < count && state[key] != 0) || sdl::pressedSinceRead[key] ? 1 : 0;
+        sdl::pressedSinceRead[key] = false;
+    }
+}
 
 }  // namespace kit

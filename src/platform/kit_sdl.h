@@ -73,7 +73,9 @@ void releaseDrawingCaches();
 // Called by the event pump for every mouse event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void trackMouseMotion(const SDL_MouseMotionEvent& event);
-void clearMouseQueues();
+void clearInputQueues();
+// Called by the event pump for every key pressed.
+void notePressedKey(const SDL_KeyboardEvent& event);
 // SIGHUP (the terminal closed, the player logged out) ends the game as the
 // close button does, unless the game was started to ignore it.
 void catchHangUp();
@@ -82,6 +84,10 @@ bool hangUpRequested();
 // Set-up and shutdown of the sound device and the font lookup.
 void openAudio();
 void closeAudio();
+// While the window has lost the focus: every sound fades out and stands
+// still, and later fades in from where it stood.
+void pauseAllSound();
+void resumeAllSound();
 void closeFontLookup();
 // True when some installed face has the glyphs of Japanese; otherwise
 // reports what is missing and where to get it.
@@ -109,5 +115,11 @@ int textRenders();
 bool fontHasGlyphs(int font, const char* utf8);
 // Path of the face file that the font was opened from.
 const char* fontFile(int font);
+// Plays of sounds being heard, fades left out.
+int playingVoices();
+// Takes the mixing from the sound device, so that a test mixes the frames it
+// wants with mixFrames, as the device would have.
+void mixByHand();
+void mixFrames(std::int16_t* out, int frames);
 
 }  // namespace kit::sdl

@@ -1,9 +1,13 @@
-// Sounds: WAVs on SDL_mixer channels, a few per sound, with a play position
-// kept so that a stopped sound can go on where it stopped.
+// Sounds: WAVs loaded by SDL_mixer and mixed by the kit itself, so that the
+// position of every play is known to the sample and every start, stop and
+// pause in the middle of a wave is faded over a few milliseconds instead of
+// cut, which the ear hears as a click.
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "platform/kit.h"
@@ -17,70 +21,120 @@ constexpr int kFrequency = 44100;
 // Every sound of the game is mono; a mono mix holds them in half the memory.
 constexpr int kOutputChannels = 1;
 constexpr int kMixBufferFrames = 1024;
-constexpr int kChannelsAtStart = 13 * 3 + 9;  // the game's 13 sounds, three buffers each
+constexpr int kRampMs = 5;
+// Fades past the buffers of the sounds, for plays cut off while still heard.
+constexpr int kFadingVoices = 16;
+// A sound that begins this close to silence starts as it is, attack and all.
+constexpr int kSilentSample = 64;
 
 struct Sound {
     Mix_Chunk* chunk = nullptr;
-    int firstChannel = 0;
+    int firstVoice = 0;
     int buffers = 1;
     int nextBuffer = 0;
-    // The latest play, for the position.
-    bool running = false;
+    int latestBuffer = -1;  // the latest play, for the position
+    Uint32 stoppedAt = 0;   // frames into the sound where stopSound left it
+};
+
+int rampFrames = 1;  // frames of a fade
+
+// A fade gain that moves one step per frame between silence and full, so
+// that it reaches either exactly.
+struct Ramp {
+    int level = 1;  // of rampFrames
+    bool up = true;
+
+    float next() {
+        if (up && level < rampFrames) ++level;
+        if (!up && level > 0) --level;
+        return static_cast<float>(level) / static_cast<float>(rampFrames);
+    }
+    bool silent() const { return !up && level == 0; }
+};
+
+// One play of a sound, as the mixer goes through it.
+struct Voice {
+    const Sint16* samples = nullptr;
+    Uint32 frames = 0;
+    Uint32 position = 0;  // frames into the sound
+    bool active = false;  // being mixed
     bool looped = false;
-    Uint32 startTicks = 0;
-    Uint32 startOffset = 0;  // bytes into the sound
-    Uint32 stoppedAt = 0;    // bytes into the sound where stopSound left it
-    // What a play from the middle plays: the tail of the sound, or for a loop
-    // the whole sound turned round to begin at the tail.
-    Mix_Chunk* resume = nullptr;
-    std::vector<Uint8> turned;
+    Ramp fade;  // falling, it fades the play out and ends it
 };
 
 bool audioOpen = false;
-int channelsAllocated = 0;
-int channelsUsed = 0;
-Uint32 bytesPerFrame = 4;
-Uint32 framesPerSecond = kFrequency;
+int channels = kOutputChannels;
+// Everything below is shared with the device's mixing thread.
+std::mutex mixing;
 std::vector<Sound> sounds;
+std::vector<Voice> voices;  // the buffers of every sound, then the fading plays
+Ramp holding;               // falls to 0 while the window has lost the focus
+Ramp muting;                // falls to 0 while the player has muted the game
+bool held = false;
+std::vector<float> mixed;
 
 Sound* findSound(int sound) {
     if (sound < 0 || sound >= static_cast<int>(sounds.size())) return nullptr;
     return &sounds[sound];
 }
 
+// Hands a play that is still heard to a free fading voice, which fades it out
+// from where it is; the buffer is then free for a new play.
+void fadeOut(Voice& voice) {
+    if (voice.active && voice.fade.level > 0) {
+        auto fading = std::find_if(voices.end() - kFadingVoices, voices.end(),
+                                   [](const Voice& candidate) { return !candidate.active; });
+        if (fading != voices.end()) {
+            *fading = voice;
+            fading->fade.up = false;
+        }
+    }
+    voice.active = false;
+}
+
+// Adds `count` frames of the voice to `into`; false once the play has ended.
+bool mixVoice(Voice& voice, float* into, int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        float gain = voice.fade.next();
+        if (voice.fade.silent()) return false;
+        const Sint16* sample = voice.samples + static_cast<std::size_t>(voice.position) * channels;
+        for (int channel = 0; channel < channels; ++channel) into[frame * channels + channel] += sample[channel] * gain;
+        if (++voice.position == voice.frames) {
+            if (!voice.looped) return false;
+            voice.position = 0;
+        }
+    }
+    return true;
+}
+
+// The device's mixing callback: every active voice, then the focus hold and
+// the mute over the sum.
+void mixVoices(void*, Uint8* stream, int bytes) {
+    std::lock_guard<std::mutex> lock(mixing);
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    int frames = bytes / static_cast<int>(sizeof(Sint16)) / channels;
+    int heard = frames;
+    // Once the hold has faded everything out, the plays stand still.
+    if (held) heard = std::min(frames, holding.level);
+    mixed.assign(static_cast<std::size_t>(frames * channels), 0.0f);
+    for (Voice& voice : voices) {
+        if (voice.active && !mixVoice(voice, mixed.data(), heard)) voice.active = false;
+    }
+    for (int frame = 0; frame < frames; ++frame) {
+        float gain = holding.next() * muting.next();
+        if (frame >= heard) gain = 0.0f;
+        for (int channel = 0; channel < channels; ++channel) {
+            float value = mixed[static_cast<std::size_t>(frame * channels + channel)] * gain;
+            out[frame * channels + channel] = static_cast<Sint16>(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
+        }
+    }
+}
+
 bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kMixBufferFrames) == 0) {
-        return true;
-    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kMixBufferFrames) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
-}
-
-// Bytes into the sound that the latest play has reached by now.
-Uint32 currentOffset(const Sound& sound) {
-    Uint32 length = sound.chunk->alen;
-    Uint64 elapsed = SDL_GetTicks() - sound.startTicks;
-    Uint64 played = elapsed * framesPerSecond / 1000u * bytesPerFrame;
-    Uint64 offset = sound.startOffset + played;
-    if (sound.looped) return static_cast<Uint32>(offset % length);
-    return offset >= length ? 0 : static_cast<Uint32>(offset);
-}
-
-Mix_Chunk* resumeChunk(Sound& sound, Uint32 offset, bool looped) {
-    if (sound.resume != nullptr) Mix_FreeChunk(sound.resume);
-    sound.resume = nullptr;
-    Uint8* data = sound.chunk->abuf;
-    Uint32 length = sound.chunk->alen;
-    if (looped) {
-        sound.turned.resize(length);
-        std::memcpy(sound.turned.data(), data + offset, length - offset);
-        std::memcpy(sound.turned.data() + (length - offset), data, offset);
-        sound.resume = Mix_QuickLoad_RAW(sound.turned.data(), length);
-    } else {
-        sound.resume = Mix_QuickLoad_RAW(data + offset, length - offset);
-    }
-    return sound.resume;
 }
 
 }  // namespace
@@ -95,20 +149,49 @@ void openAudio() {
     }
     if (!audioOpen) return;
     int frequency = kFrequency;
-    Uint16 format = MIX_DEFAULT_FORMAT;
-    int channels = kOutputChannels;
+    Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&frequency, &format, &channels);
-    framesPerSecond = static_cast<Uint32>(frequency);
-    bytesPerFrame = static_cast<Uint32>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-    channelsAllocated = Mix_AllocateChannels(kChannelsAtStart);
+    {
+        std::lock_guard<std::mutex> lock(mixing);
+        rampFrames = frequency * kRampMs / 1000;
+        voices.assign(kFadingVoices, Voice());
+        holding = Ramp{rampFrames, true};
+        muting = Ramp{rampFrames, true};
+        held = false;
+    }
+    Mix_HookMusic(mixVoices, nullptr);
 }
 
 void closeAudio() {
     if (!audioOpen) return;
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioOpen = false;
-    channelsAllocated = 0;
+}
+
+void pauseAllSound() {
+    std::lock_guard<std::mutex> lock(mixing);
+    held = true;
+    holding.up = false;
+}
+
+void resumeAllSound() {
+    std::lock_guard<std::mutex> lock(mixing);
+    held = false;
+    holding.up = true;
+}
+
+int playingVoices() {
+    std::lock_guard<std::mutex> lock(mixing);
+    return static_cast<int>(
+        std::count_if(voices.begin(), voices.end(), [](const Voice& voice) { return voice.active && voice.fade.up; }));
+}
+
+void mixByHand() { Mix_HookMusic(nullptr, nullptr); }
+
+void mixFrames(std::int16_t* out, int frames) {
+    mixVoices(nullptr, reinterpret_cast<Uint8*>(out), frames * channels * static_cast<int>(sizeof(Sint16)));
 }
 
 }  // namespace kit::sdl
@@ -119,70 +202,90 @@ int loadSound(const char* path, int buffers) {
     if (!sdl::audioOpen) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (chunk == nullptr) return -1;
-    if (chunk->alen < sdl::bytesPerFrame) {
+    Uint32 frameBytes = static_cast<Uint32>(sizeof(Sint16)) * static_cast<Uint32>(sdl::channels);
+    if (chunk->alen < frameBytes) {
         Mix_FreeChunk(chunk);
         return -1;
     }
-    buffers = std::max(buffers, 1);
-    if (sdl::channelsUsed + buffers > sdl::channelsAllocated) {
-        sdl::channelsAllocated = Mix_AllocateChannels(sdl::channelsUsed + buffers);
-    }
     sdl::Sound entry;
     entry.chunk = chunk;
-    entry.firstChannel = sdl::channelsUsed;
-    entry.buffers = buffers;
+    entry.buffers = std::max(buffers, 1);
+    std::lock_guard<std::mutex> lock(sdl::mixing);
+    // The buffers of the sounds go before the fading voices at the end.
+    entry.firstVoice = static_cast<int>(sdl::voices.size()) - sdl::kFadingVoices;
+    sdl::voices.insert(sdl::voices.begin() + entry.firstVoice, static_cast<std::size_t>(entry.buffers), sdl::Voice());
     sdl::sounds.push_back(entry);
-    sdl::channelsUsed += buffers;
     return static_cast<int>(sdl::sounds.size()) - 1;
 }
 
 void playSound(int sound, Playback playback, bool fromStart) {
+    std::lock_guard<std::mutex> lock(sdl::mixing);
     sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return;
-    bool looped = playback == Playback::Loop;
-    Uint32 offset = fromStart ? 0 : entry->stoppedAt;
-    int channel = entry->firstChannel + entry->nextBuffer;
+    int buffer = entry->nextBuffer;
     entry->nextBuffer = (entry->nextBuffer + 1) % entry->buffers;
-    Mix_HaltChannel(channel);
-    Mix_Chunk* chunk = offset == 0 ? entry->chunk : sdl::resumeChunk(*entry, offset, looped);
-    if (chunk == nullptr) return;
-    Mix_PlayChannel(channel, chunk, looped ? -1 : 0);
-    entry->running = true;
-    entry->looped = looped;
-    entry->startTicks = SDL_GetTicks();
-    entry->startOffset = offset;
+    entry->latestBuffer = buffer;
+    sdl::Voice& voice = sdl::voices[static_cast<std::size_t>(entry->firstVoice + buffer)];
+    sdl::fadeOut(voice);
+    voice.samples = reinterpret_cast<const Sint16*>(entry->chunk->abuf);
+    voice.frames = entry->chunk->alen / static_cast<Uint32>(sizeof(Sint16) * static_cast<std::size_t>(sdl::channels));
+    voice.position = fromStart ? 0 : entry->stoppedAt;
+    voice.looped = playback == Playback::Loop;
+    bool silentStart =
+        std::abs(voice.samples[static_cast<std::size_t>(voice.position) * sdl::channels]) <= sdl::kSilentSample;
+    voice.fade = {silentStart ? sdl::rampFrames : 0, true};
+    voice.active = true;
 }
 
 void stopSound(int sound) {
+    std::lock_guard<std::mutex> lock(sdl::mixing);
     sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return;
-    if (entry->running) {
-        Uint32 offset = sdl::currentOffset(*entry);
-        entry->stoppedAt = offset - offset % sdl::bytesPerFrame;
-        entry->running = false;
+    if (entry->latestBuffer >= 0) {
+        const sdl::Voice& latest = sdl::voices[static_cast<std::size_t>(entry->firstVoice + entry->latestBuffer)];
+        // The fade-out plays on a little; going on from where it falls silent
+        // joins the two fades into one continuous wave.
+        Uint32 silentAt = latest.position + static_cast<Uint32>(sdl::rampFrames);
+        if (!latest.active) {
+            silentAt = 0;
+        } else if (latest.looped) {
+            silentAt %= latest.frames;
+        } else if (silentAt >= latest.frames) {
+            silentAt = 0;
+        }
+        entry->stoppedAt = silentAt;
+        entry->latestBuffer = -1;
     }
     for (int buffer = 0; buffer < entry->buffers; ++buffer) {
-        Mix_HaltChannel(entry->firstChannel + buffer);
+        sdl::fadeOut(sdl::voices[static_cast<std::size_t>(entry->firstVoice + buffer)]);
     }
 }
 
 bool isSoundPlaying(int sound) {
+    std::lock_guard<std::mutex> lock(sdl::mixing);
     const sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return false;
     for (int buffer = 0; buffer < entry->buffers; ++buffer) {
-        if (Mix_Playing(entry->firstChannel + buffer) != 0) return true;
+        if (sdl::voices[static_cast<std::size_t>(entry->firstVoice + buffer)].active) return true;
     }
     return false;
 }
 
+void setSoundMuted(bool muted) {
+    std::lock_guard<std::mutex> lock(sdl::mixing);
+    sdl::muting.up = !muted;
+}
+
 void releaseAllSounds() {
-    if (sdl::audioOpen) Mix_HaltChannel(-1);
-    for (sdl::Sound& entry : sdl::sounds) {
-        if (entry.resume != nullptr) Mix_FreeChunk(entry.resume);
-        Mix_FreeChunk(entry.chunk);
+    std::vector<sdl::Sound> released;
+    {
+        std::lock_guard<std::mutex> lock(sdl::mixing);
+        released.swap(sdl::sounds);
+        sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
     }
-    sdl::sounds.clear();
-    sdl::channelsUsed = 0;
+    // Freeing a chunk waits for the device's mixing thread, which may be
+    // waiting for our lock: only once that is let go.
+    for (sdl::Sound& entry : released) Mix_FreeChunk(entry.chunk);
 }
 
 }  // namespace kit

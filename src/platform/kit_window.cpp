@@ -309,6 +309,9 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
         case SDL_MOUSEBUTTONUP:
             queueMouseButton(event.button);
             break;
+        case SDL_KEYDOWN:
+            notePressedKey(event.key);
+            break;
         default:
             break;
     }
@@ -458,7 +461,7 @@ void shutdown() {
     releaseAllFonts();
     sdl::closeAudio();
     sdl::closeWindow();
-    sdl::clearMouseQueues();
+    sdl::clearInputQueues();
     sdl::closeConverter();
     sdl::closeFontLookup();
     sdl::releaseHangUp();
@@ -471,8 +474,11 @@ bool pumpEvents() {
     SDL_Event event;
     bool focusLost = false;
     while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
-    // The game stands still while another window has the focus, still
-    // showing its last frame where the window is uncovered or resized.
+    // The game stands still while another window has the focus, and so does
+    // its sound, still showing its last frame where the window is uncovered
+    // or resized.
+    bool held = focusLost;
+    if (held) sdl::pauseAllSound();
     while (focusLost && sdl::stillOpen()) {
         sdl::heldForFocus = true;
         SDL_Delay(1);
@@ -483,6 +489,7 @@ bool pumpEvents() {
         }
         if (exposed) present();
     }
+    if (held) sdl::resumeAllSound();
     return sdl::stillOpen();
 }
 
@@ -490,6 +497,11 @@ bool wasHeldForFocus() {
     bool held = sdl::heldForFocus;
     sdl::heldForFocus = false;
     return held;
+}
+
+void setFullscreen(bool fullscreen) {
+    if (screen.window != nullptr)
+        SDL_SetWindowFullscreen(screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void setTransparentColor(int r, int g, int b) {
@@ -521,12 +533,6 @@ void wait(int ms) {
         if (!pumpEvents()) return;
         SDL_Delay(1);
     }
-}
-
-void readKeyboard(std::uint8_t keys[256]) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int key = 0; key < 256; ++key) keys[key] = key < count && state[key] != 0 ? 1 : 0;
 }
 
 void showErrorBox(const char* message, const char* caption) {

@@ -2,6 +2,8 @@
 
 #include "app/assets.h"
 #include "app/frame_loop.h"
+#include "app/input.h"
+#include "menus/pause.h"
 #include "platform/kit.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
@@ -37,6 +39,8 @@ Scene* ParentPlay::update() {
 Ready::Ready(PlayState* state) : ScenePlay(state) {}
 
 Ready::~Ready() {
+    // Paused, the game is still in its countdown, and its music still to come.
+    if (pausing) return;
     kit::playSound(assets->sndGame, kit::Playback::Loop, true);
     playState->readying = false;
 }
@@ -44,7 +48,11 @@ Ready::~Ready() {
 Scene* Ready::update() {
     drawPlayField(*playState);
     kit::drawText(300, 240, "READY?", kit::color(255, 0, 0), assets->fontBanner);
-    if (frames < static_cast<unsigned>(2 * framePacer.fps)) {
+    // Esc pauses the countdown too; the right button, as ever, only play.
+    if (inputIs(kit::kKeyEscape, InputPhase::JustPressed)) {
+        pausing = true;
+        next = new Pause(playState);
+    } else if (frames < static_cast<unsigned>(2 * framePacer.fps)) {
         ++frames;
     } else if (playState->mode == RingMode) {
         next = new PlayingRing(playState);

@@ -23,5 +23,6 @@ public:
     Scene* update() override;
 
 private:
-    unsigned frames = 0;  // countdown frames counted so far
+    unsigned frames = 0;   // countdown frames counted so far
+    bool pausing = false;  // handed over to a pause screen
 };

@@ -39,7 +39,7 @@ Scene* PlayingBlock::update() {
 
 bool PlayingBlock::handleInput() {
     shootIfLoosed(playState->archer, playState->arrows);
-    return inputIs(kRightButtonInput, InputPhase::JustReleased);
+    return pauseAsked();
 }
 
 void PlayingBlock::advance(bool pauseRequested) {

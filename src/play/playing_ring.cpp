@@ -16,7 +16,7 @@ Scene* PlayingRing::update() {
 bool PlayingRing::handleInput() {
     PlayState& state = *playState;
     if (state.ringLives > 0) shootIfLoosed(state.archer, state.arrows);
-    return inputIs(kRightButtonInput, InputPhase::JustReleased);
+    return pauseAsked();
 }
 
 void PlayingRing::advance(bool pauseRequested) {

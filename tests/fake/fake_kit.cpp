@@ -32,6 +32,9 @@ struct State {
     int clock = 0;
     kit::Point mouse{0, 0};
     int buttons = 0;
+    std::uint8_t keys[256] = {};
+    bool muted = false;
+    bool fullscreen = false;
     bool closed = false;
     int focusHoldMs = 0;  // the next pump holds this long
     bool heldForFocus = false;
@@ -100,6 +103,7 @@ void scriptRandom(std::initializer_list<int> values) {
 }
 void setMouse(int x, int y) { state.mouse = {x, y}; }
 void setButtons(int bits) { state.buttons = bits; }
+void setKey(int key, bool down) { state.keys[key] = down ? 1 : 0; }
 void closeWindow() { state.closed = true; }
 void holdFocus(int ms) { state.focusHoldMs = ms; }
 void failStart() { state.startFails = true; }
@@ -148,6 +152,9 @@ int playCount(int sound) {
     }));
 }
 
+bool soundMuted() { return state.muted; }
+bool fullscreen() { return state.fullscreen; }
+
 }  // namespace fake
 
 // ---- The kit, headless --------------------------------------------------------
@@ -185,6 +192,7 @@ void setTransparentColor(int r, int g, int b) {
                           std::to_string(b));
 }
 void present() { state.calls.push_back("present"); }
+void setFullscreen(bool fullscreen) { state.fullscreen = fullscreen; }
 
 int milliseconds() { return state.clock; }
 void wait(int ms) {
@@ -201,7 +209,7 @@ int random(int max) {
     return 0;
 }
 
-void readKeyboard(std::uint8_t keys[256]) { std::memset(keys, 0, 256); }
+void readKeyboard(std::uint8_t keys[256]) { std::memcpy(keys, state.keys, 256); }
 int mouseButtons() { return state.buttons; }
 Point mousePosition() { return state.mouse; }
 
@@ -335,6 +343,7 @@ void stopSound(int sound) {
 }
 
 bool isSoundPlaying(int sound) { return state.playing[sound]; }
+void setSoundMuted(bool muted) { state.muted = muted; }
 void releaseAllSounds() { state.calls.push_back("releaseAllSounds"); }
 
 void showErrorBox(const char* message, const char* caption) {

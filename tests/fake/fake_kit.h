@@ -52,6 +52,8 @@ void scriptRandom(std::initializer_list<int> values);
 void setMouse(int x, int y);
 // kit::kMouseLeft / kit::kMouseRight bits seen by the next mouseButtons().
 void setButtons(int bits);
+// A key (kit::kKey...) down or up from the next readKeyboard() on.
+void setKey(int key, bool down);
 void closeWindow();
 // The next pumpEvents stands still this long for a lost focus.
 void holdFocus(int ms);
@@ -85,5 +87,7 @@ int cellOf(int image);
 // The size of a font made by createFont (its text width is bytes * size / 2).
 int fontSize(int font);
 int playCount(int sound);  // plays recorded in sounds()
+bool soundMuted();
+bool fullscreen();
 
 }  // namespace fake

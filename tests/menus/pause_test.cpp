@@ -13,6 +13,7 @@
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "menus/title.h"
+#include "play/parent_play.h"
 #include "play/play_state.h"
 #include "play/playing_block.h"
 #include "play/playing_ring.h"
@@ -243,6 +244,75 @@ TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
     driver->frame();
     ASSERT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
     EXPECT_EQ(std::memcmp(before.data(), state.get(), sizeof(PlayState)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kCountdownFrames = 121;
+
+// Esc pauses as the right button does, and in the countdown as well; Esc on
+// the pause screen goes on with the game.
+TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
+    struct Case {
+        const char* what;
+        int mode;
+        int framesBeforeEsc;
+        bool inCountdown;
+    };
+    const Case cases[] = {
+        {"ring play", RingMode, kCountdownFrames + 10, false},
+        {"block play", BlockMode, kCountdownFrames + 10, false},
+        {"the countdown", BlockMode, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFakeAssets();
+        input = InputState{};
+        TempWorkDir dir;
+        fake::setMouse(10, 300);
+        ScreenDriver driver(new ParentPlay(c.mode));
+        driver.frames(c.framesBeforeEsc);
+        fake::clearSounds();
+        auto gameMusic = [] {
+            std::vector<fake::SoundEvent> music;
+            for (const fake::SoundEvent& e : fake::sounds())
+                if (e.sound == assets->sndGame) music.push_back(e);
+            return music;
+        };
+
+        fake::setKey(kit::kKeyEscape, true);
+        driver.frames(30);  // held: pauses once, resumes nothing
+        ASSERT_NE(fake::findText("PAUSE"), nullptr);
+        fake::setKey(kit::kKeyEscape, false);
+        driver.frames(200);
+        ASSERT_NE(fake::findText("PAUSE"), nullptr);
+        if (c.inCountdown) {
+            EXPECT_EQ(fake::playCount(assets->sndGame), 0) << "no music until play begins";
+        } else {
+            ASSERT_EQ(gameMusic().size(), 1u);
+            EXPECT_EQ(gameMusic()[0].action, fake::SoundAction::Stop);
+        }
+
+        fake::setKey(kit::kKeyEscape, true);
+        driver.frame();
+        fake::setKey(kit::kKeyEscape, false);
+        driver.frame();
+        EXPECT_EQ(fake::findText("PAUSE"), nullptr);
+        if (c.inCountdown) {
+            EXPECT_NE(fake::findText("READY?"), nullptr) << "the countdown begins again";
+            EXPECT_EQ(fake::playCount(assets->sndGame), 0);
+            driver.frames(kCountdownFrames);
+            EXPECT_EQ(fake::findText("READY?"), nullptr);
+            ASSERT_EQ(fake::playCount(assets->sndGame), 1);
+            EXPECT_TRUE(gameMusic().back().fromStart);
+        } else {
+            ASSERT_EQ(gameMusic().size(), 2u);
+            EXPECT_EQ(gameMusic()[1].action, fake::SoundAction::Play);
+            EXPECT_FALSE(gameMusic()[1].fromStart) << "the music goes on where it stopped";
+        }
+    }
 }
 
 }  // namespace

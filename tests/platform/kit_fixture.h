@@ -82,8 +82,12 @@ protected:
         return path;
     }
 
-    // A 16-bit stereo 44.1 kHz WAV of `ms` milliseconds of a quiet square wave.
-    std::string writeWav(const std::string& name, int ms) const {
+    static std::int16_t quietSquare(std::uint32_t frame) { return (frame / 50) % 2 == 0 ? 1000 : -1000; }
+
+    // A 16-bit stereo 44.1 kHz WAV of `ms` milliseconds, a quiet square wave
+    // unless told otherwise.
+    std::string writeWav(const std::string& name, int ms,
+                         std::int16_t (*wave)(std::uint32_t frame) = quietSquare) const {
         std::uint32_t frames = 44100u * static_cast<std::uint32_t>(ms) / 1000u;
         std::uint32_t dataBytes = frames * 4u;
         std::string bytes = "RIFF";
@@ -106,7 +110,7 @@ protected:
         bytes += "data";
         put32(dataBytes);
         for (std::uint32_t i = 0; i < frames; ++i) {
-            auto sample = static_cast<std::uint16_t>((i / 50) % 2 == 0 ? 1000 : -1000);
+            auto sample = static_cast<std::uint16_t>(wave(i));
             put16(sample);
             put16(sample);
         }

@@ -1,5 +1,5 @@
 // Mouse buttons queued in order, one change per call; the mouse position in
-// game pixels, in any window size, and where a click happened.
+// game pixels, in any window size, and where a click happened; key taps.
 #include "kit_fixture.h"
 
 namespace {
@@ -181,4 +181,21 @@ TEST_F(KitTest, WhenBothButtonsChangeInOneFrameTheLaterChangeGivesThePlace) {
     expectMouseAt(200, 200);
     EXPECT_EQ(kit::mouseButtons(), kit::kMouseRight);
     expectMouseAt(300, 300);
+}
+
+TEST_F(KitTest, AKeyTapQuickerThanAFrameIsDownInOneReadAndUpInTheNext) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&event);
+    }
+    ASSERT_TRUE(kit::pumpEvents());
+    std::uint8_t keys[256];
+    kit::readKeyboard(keys);
+    EXPECT_EQ(keys[kit::kKeyEscape], 1);
+    EXPECT_EQ(keys[kit::kKeyM], 0);
+    kit::readKeyboard(keys);
+    EXPECT_EQ(keys[kit::kKeyEscape], 0);
 }

@@ -1,12 +1,15 @@
 // Sounds on SDL's dummy audio device, which plays in real time without a
-// speaker: loading, the three buffers, stop and resume.
+// speaker: loading, the three buffers, stop and resume; and mixed by hand,
+// sample by sample: the fades that keep starts, stops and pauses from clicking.
 #include "kit_fixture.h"
 
-#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
-int playingChannels() { return Mix_Playing(-1); }
+int playingChannels() { return kit::sdl::playingVoices(); }
 
 // Milliseconds until the sound stops by itself, or `limit`.
 int playsFor(int sound, int limit) {
@@ -113,4 +116,149 @@ TEST_F(KitTest, ReleasedSoundsFallSilent) {
     kit::releaseAllSounds();
     EXPECT_EQ(playingChannels(), 0);
     EXPECT_FALSE(kit::isSoundPlaying(music));
+}
+
+namespace {
+
+constexpr int kRampFrames = 44100 * 5 / 1000;
+
+// A loud wave at its peak where it begins, so that even a start from the top
+// is in the middle of the wave.
+std::int16_t loudCosine(std::uint32_t frame) {
+    return static_cast<std::int16_t>(8000 * std::cos(2 * M_PI * frame / 100.0));
+}
+
+// A slow rise whose value tells the frame it was read at.
+std::int16_t framesIn(std::uint32_t frame) { return static_cast<std::int16_t>(frame % 30000); }
+
+// What the device would have played, with the moments at which the sound was
+// started, stopped or paused.
+struct Heard {
+    std::vector<std::int16_t> samples;
+    std::vector<std::size_t> moments;
+
+    void mix(int frames) {
+        std::size_t from = samples.size();
+        samples.resize(from + static_cast<std::size_t>(frames));
+        kit::sdl::mixFrames(samples.data() + from, frames);
+    }
+    void moment() { moments.push_back(samples.size()); }
+    std::int16_t mixOne() {
+        mix(1);
+        return samples.back();
+    }
+};
+
+bool nearMoment(const Heard& heard, std::size_t at) {
+    return std::any_of(heard.moments.begin(), heard.moments.end(), [at](std::size_t moment) {
+        return at >= moment && at <= moment + 2 * static_cast<std::size_t>(kRampFrames);
+    });
+}
+
+}  // namespace
+
+TEST_F(KitTest, StartsStopsAndPausesFadeInsteadOfCuttingTheWave) {
+    struct Case {
+        const char* what;
+        void (*play)(int sound, Heard& heard);
+    };
+    const Case cases[] = {
+        {"a loop starting at its peak",
+         [](int sound, Heard& heard) {
+             heard.mix(500);
+             heard.moment();
+             kit::playSound(sound, kit::Playback::Loop, true);
+             heard.mix(1000);
+         }},
+        {"a stop and a resume",
+         [](int sound, Heard& heard) {
+             kit::playSound(sound, kit::Playback::Loop, true);
+             heard.mix(1037);
+             heard.moment();
+             kit::stopSound(sound);
+             heard.mix(500);
+             heard.moment();
+             kit::playSound(sound, kit::Playback::Loop, false);
+             heard.mix(1000);
+         }},
+        {"a fourth play restarting the first buffer",
+         [](int sound, Heard& heard) {
+             for (int play = 0; play < 4; ++play) {
+                 heard.moment();
+                 kit::playSound(sound, kit::Playback::Once, true);
+                 heard.mix(733);
+             }
+         }},
+        {"the focus lost and found",
+         [](int sound, Heard& heard) {
+             kit::playSound(sound, kit::Playback::Loop, true);
+             heard.mix(1011);
+             heard.moment();
+             kit::sdl::pauseAllSound();
+             heard.mix(1000);
+             heard.moment();
+             kit::sdl::resumeAllSound();
+             heard.mix(1000);
+         }},
+        {"mute and unmute",
+         [](int sound, Heard& heard) {
+             kit::playSound(sound, kit::Playback::Loop, true);
+             heard.mix(1023);
+             heard.moment();
+             kit::setSoundMuted(true);
+             heard.mix(1000);
+             heard.moment();
+             kit::setSoundMuted(false);
+             heard.mix(1000);
+         }},
+    };
+    kit::sdl::mixByHand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int sound = kit::loadSound(writeWav("cosine.wav", 1000, loudCosine).c_str(), 3);
+        ASSERT_GE(sound, 0);
+        Heard heard;
+        c.play(sound, heard);
+        int ordinary = 0;
+        int atMoments = 0;
+        for (std::size_t at = 1; at < heard.samples.size(); ++at) {
+            int& largest = nearMoment(heard, at) ? atMoments : ordinary;
+            largest = std::max(largest, std::abs(heard.samples[at] - heard.samples[at - 1]));
+        }
+        EXPECT_GT(ordinary, 300) << "the wave was heard";
+        EXPECT_LE(atMoments, ordinary * 11 / 10);
+        kit::releaseAllSounds();
+    }
+}
+
+TEST_F(KitTest, SoundsGoOnFromWhereTheyFellSilent) {
+    kit::sdl::mixByHand();
+    int sound = kit::loadSound(writeWav("rise.wav", 1000, framesIn).c_str(), 3);
+    ASSERT_GE(sound, 0);
+    Heard heard;
+    kit::playSound(sound, kit::Playback::Once, true);
+    heard.mix(1000);
+    EXPECT_EQ(heard.samples.back(), 999) << "a sound beginning in silence starts at once";
+
+    kit::stopSound(sound);
+    heard.mix(700);
+    EXPECT_EQ(heard.samples.back(), 0);
+    kit::playSound(sound, kit::Playback::Once, false);
+    heard.mix(kRampFrames - 1);
+    EXPECT_EQ(heard.mixOne(), 999 + 2 * kRampFrames) << "a resume goes on where the stop's fade fell silent";
+
+    kit::sdl::pauseAllSound();
+    heard.mix(kRampFrames + 3000);
+    EXPECT_EQ(heard.samples.back(), 0);
+    kit::sdl::resumeAllSound();
+    heard.mix(kRampFrames - 1);
+    EXPECT_EQ(heard.mixOne(), 999 + 4 * kRampFrames) << "while the focus is away the sound stands still";
+
+    kit::setSoundMuted(true);
+    heard.mix(3000);
+    EXPECT_EQ(heard.samples.back(), 0);
+    kit::setSoundMuted(false);
+    heard.mix(kRampFrames - 1);
+    EXPECT_EQ(heard.mixOne(), 999 + 5 * kRampFrames + 3000) << "a muted sound plays on unheard";
+    EXPECT_TRUE(kit::isSoundPlaying(sound));
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Follows the game music through a pause in audio captured by SDL's disk
+"""Follows a piece of music through a pause or a mute in audio captured by SDL's disk
 driver (raw signed 16-bit little-endian mono at 44100 Hz, as the game opens
 its audio). The music is mixed at full volume, so stretches of the capture
 equal stretches of the music file up to the rounding of the mix, a unit or
-two per sample.
+two per sample, except for the few milliseconds over which the game fades
+the music in where it starts or goes on.
 
-Checks that the music plays from its beginning, stops and stays silent for the
-pause, and goes on from where it stopped. Usage:
-music_resume.py CAPTURE MUSIC_WAV MIN_PAUSE_SECONDS"""
+Checks that the music plays from its beginning, falls silent for the pause and
+goes on from where it stopped; or, muted, falls silent and comes back where it
+would have been had it been heard all along. Usage:
+music_resume.py CAPTURE MUSIC_WAV MIN_SILENT_SECONDS [muted]"""
 import array
 import sys
 import wave
@@ -16,6 +18,7 @@ RATE = 44100
 WINDOW = 4096          # samples; long enough to be found only where it belongs
 TOLERANCE = 0.75       # seconds between where the music stopped and went on
 ROUNDING = 8           # the largest difference per sample that still matches
+FADE = RATE * 5 // 1000  # samples over which the music fades in
 
 
 def fail(message):
@@ -78,41 +81,47 @@ def main():
     capture = captured(sys.argv[1])
     game = music(sys.argv[2])
     min_pause = float(sys.argv[3])
+    muted = sys.argv[4:] == ["muted"]
 
-    starts = find_all(capture, game[:WINDOW])
+    starts = find_all(capture, game[FADE:FADE + WINDOW])
     if not starts:
-        fail("the beginning of the game music is nowhere in the capture")
-    start = starts[0]
-    played = matching_run(capture[start:], game)
+        fail("the beginning of the music is nowhere in the capture")
+    start = starts[0] - FADE
+    played = FADE + matching_run(capture[start + FADE:], game[FADE:])
     stop = start + played
-    print(f"game music from {seconds(start):.2f} s of the capture, "
+    print(f"music from {seconds(start):.2f} s of the capture, "
           f"stopped after {seconds(played):.2f} s")
     if seconds(played) < 2 * TOLERANCE:
-        fail(f"the game music played {seconds(played):.2f} s only before it stopped, "
+        fail(f"the music played {seconds(played):.2f} s only before it stopped, "
              "too short to tell going on from starting again")
 
-    resume = stop
+    silent = stop
+    while silent < stop + 2 * FADE and any(capture[silent : silent + FADE]):
+        silent += 1  # the fade out
+    resume = silent
     while resume < len(capture) and capture[resume] == 0:
         resume += 1
-    pause = seconds(resume - stop)
+    pause = seconds(resume - silent)
     print(f"silence for {pause:.2f} s")
     if pause < min_pause:
         fail(f"the pause was silent for {pause:.2f} s only, expected at least {min_pause} s")
-    if len(capture) - resume < WINDOW:
+    if len(capture) - resume < FADE + WINDOW:
         fail("nothing was heard after the pause")
 
-    offsets = find_all(game, capture[resume : resume + WINDOW])
+    offsets = find_all(game, capture[resume + FADE : resume + FADE + WINDOW])
     if not offsets:
-        fail(f"what plays after the pause ({seconds(resume):.2f} s) is not the game music")
-    went_on = min(offsets, key=lambda offset: abs(offset - played))
-    print(f"after the pause the music goes on at {seconds(went_on):.2f} s of game.wav")
-    if abs(seconds(went_on - played)) > TOLERANCE:
+        fail(f"what plays after the silence ({seconds(resume):.2f} s) is not the music")
+    # Muted music plays on unheard; paused music stands still.
+    expected = (played + resume - stop) % len(game) if muted else played
+    went_on = min(offsets, key=lambda offset: abs(offset - expected)) - FADE
+    print(f"after the silence the music goes on at {seconds(went_on):.2f} s of {sys.argv[2]}")
+    if abs(seconds(went_on - expected)) > TOLERANCE:
         fail(f"the music went on at {seconds(went_on):.2f} s, "
-             f"but it had stopped at {seconds(played):.2f} s")
-    again = matching_run(capture[resume:], game[went_on:])
+             f"but it had stopped at {seconds(played):.2f} s and should go on at {seconds(expected):.2f} s")
+    again = FADE + matching_run(capture[resume + FADE:], game[went_on + FADE:])
     if seconds(again) < 1 and resume + again < len(capture):
         fail(f"the resumed music broke off after {seconds(again):.2f} s")
-    print("the music went on where it stopped")
+    print("the music went on where it should")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,163 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/assets.h"
+#include "app/input.h"
+#include "fake/fake_kit.h"
+#include "fake/harness.h"
+#include "menus/title.h"
+
+namespace {
+
+const char* const kFile = "data/settings.txt";
+
+TEST(SettingsFile, WhatTheFileHoldsOrTheDefaults) {
+    struct Case {
+        const char* what;
+        const char* bytes;  // null: no file at all
+        bool fullscreen;
+        bool muted;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, false, false},
+        {"empty", "", false, false},
+        {"garbage", "\x89PNG\r\n\x1a\n\xff\xfe=1", false, false},
+        {"fullscreen", "fullscreen=1\n", true, false},
+        {"mute", "mute=1\n", false, true},
+        {"both, with Windows line ends, no end of line", "mute=1\r\nfullscreen=1", true, true},
+        {"both off", "fullscreen=0\nmute=0\n", false, false},
+        {"the latest of two lines", "mute=1\nmute=0\n", false, false},
+        {"values other than 0 and 1", "fullscreen=yes\nmute=2\n", false, false},
+        {"a name in other words", "Fullscreen=1\n mute=1\nmute =1\n", false, false},
+        {"an unknown name beside a known one", "volume=3\nmute=1\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempWorkDir dir;
+        if (c.bytes != nullptr) writeFileBytes(kFile, c.bytes);
+        Settings settings = readSettings(kFile);
+        EXPECT_EQ(settings.fullscreen, c.fullscreen);
+        EXPECT_EQ(settings.muted, c.muted);
+    }
+}
+
+TEST(SettingsFile, ATooLargeFileOrAFolderInItsPlaceMeansTheDefaults) {
+    TempWorkDir dir;
+    writeFileBytes(kFile, "mute=1\n" + std::string(1000, '\n'));
+    EXPECT_FALSE(readSettings(kFile).muted);
+    std::remove(kFile);
+    mkdir(kFile, 0755);
+    EXPECT_FALSE(readSettings(kFile).muted);
+}
+
+TEST(SettingsFile, WrittenSettingsReadBack) {
+    TempWorkDir dir;
+    for (Settings written :
+         {Settings{true, false}, Settings{false, true}, Settings{true, true}, Settings{false, false}}) {
+        ASSERT_TRUE(writeSettings(kFile, written));
+        Settings read = readSettings(kFile);
+        EXPECT_EQ(read.fullscreen, written.fullscreen);
+        EXPECT_EQ(read.muted, written.muted);
+    }
+}
+
+TEST(SettingsFile, AFolderThatCannotBeWrittenFailsQuietly) {
+    TempWorkDir dir(false);  // no data folder
+    EXPECT_FALSE(writeSettings(kFile, Settings{true, true}));
+    writeFileBytes("data", "a file where the folder should be");
+    EXPECT_FALSE(writeSettings(kFile, Settings{true, true}));
+    EXPECT_EQ(readFileBytes("data"), "a file where the folder should be");
+}
+
+class DesktopKeysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        loadFakeAssets();
+        input = InputState{};
+        fake::setMouse(10, 10);  // on no entry
+    }
+
+    // A key held for one frame, then let go.
+    static void tap(ScreenDriver& driver, int key) {
+        fake::setKey(key, true);
+        driver.frame();
+        fake::setKey(key, false);
+        driver.frame();
+    }
+
+    TempWorkDir dir;
+};
+
+TEST_F(DesktopKeysTest, TheSavedSettingsTakeEffectAtStart) {
+    writeFileBytes(kFile, "fullscreen=1\nmute=1\n");
+    applySavedSettings();
+    EXPECT_TRUE(fake::fullscreen());
+    EXPECT_TRUE(fake::soundMuted());
+}
+
+TEST_F(DesktopKeysTest, KeysSwitchFullscreenAndMuteAndTheFileKeepsThem) {
+    struct Case {
+        const char* what;
+        int modifier;  // held throughout, or -1
+        int key;
+        bool switchesFullscreen;
+        bool switchesMute;
+    };
+    const Case cases[] = {
+        {"F11", -1, kit::kKeyF11, true, false},
+        {"left Alt and Enter", kit::kKeyLeftAlt, kit::kKeyReturn, true, false},
+        {"right Alt and Enter", kit::kKeyRightAlt, kit::kKeyReturn, true, false},
+        {"Enter alone", -1, kit::kKeyReturn, false, false},
+        {"M", -1, kit::kKeyM, false, true},
+        {"Esc", -1, kit::kKeyEscape, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        applySavedSettings();
+        ScreenDriver driver(new Title);
+        if (c.modifier >= 0) fake::setKey(c.modifier, true);
+        tap(driver, c.key);
+        EXPECT_EQ(fake::fullscreen(), c.switchesFullscreen);
+        EXPECT_EQ(fake::soundMuted(), c.switchesMute);
+        std::string expected = std::string("fullscreen=") + (c.switchesFullscreen ? "1" : "0") +
+                               "\nmute=" + (c.switchesMute ? "1" : "0") + "\n";
+        EXPECT_EQ(readFileBytes(kFile), c.switchesFullscreen || c.switchesMute ? expected : "");
+
+        tap(driver, c.key);
+        EXPECT_FALSE(fake::fullscreen()) << "a second press switches back";
+        EXPECT_FALSE(fake::soundMuted());
+        EXPECT_NE(dynamic_cast<Title*>(driver.current), nullptr) << "no key leaves the title screen";
+        if (c.modifier >= 0) fake::setKey(c.modifier, false);
+        std::remove(kFile);
+    }
+}
+
+TEST_F(DesktopKeysTest, AKeyHeldDownSwitchesOnce) {
+    applySavedSettings();
+    ScreenDriver driver(new Title);
+    fake::setKey(kit::kKeyM, true);
+    driver.frames(30);
+    EXPECT_TRUE(fake::soundMuted());
+}
+
+TEST_F(DesktopKeysTest, MuteLeavesTheMusicPlaying) {
+    applySavedSettings();
+    ScreenDriver driver(new Title);
+    driver.frame();
+    fake::clearSounds();
+    tap(driver, kit::kKeyM);
+    ASSERT_TRUE(fake::soundMuted());
+    EXPECT_TRUE(fake::sounds().empty()) << "nothing stopped, nothing started again";
+    EXPECT_TRUE(kit::isSoundPlaying(assets->sndOpening));
+    tap(driver, kit::kKeyM);
+    EXPECT_FALSE(fake::soundMuted());
+    EXPECT_TRUE(fake::sounds().empty());
+}
+
+}  // namespace
