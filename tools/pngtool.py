@@ -2,6 +2,7 @@
 """Tiny PNG reader/writer (stdlib only) used by the asset generator and its check.
 
 read_png(path) -> (width, height, rows) where rows is a list of bytearrays of RGBA pixels.
+icon(dst, srcs) writes a Windows icon of the square PNGs srcs.
 write_png(path, width, height, rows) writes an 8-bit RGBA PNG with only the
 IHDR, IDAT and IEND chunks, so the bytes depend on the pixels alone.
 """
@@ -125,8 +126,25 @@ def clean(src, dst, opaque=False):
     write_png(dst, w, h, rows)
 
 
+def icon(dst, srcs):
+    """Write a Windows icon holding the square PNGs srcs whole, one size each
+    (stored as PNG, which every Windows since Vista reads)."""
+    images = [open(src, "rb").read() for src in srcs]
+    sizes = [read_header(src)[0] for src in srcs]
+    offset = 6 + 16 * len(images)
+    data = struct.pack("<HHH", 0, 1, len(images))
+    for size, image in zip(sizes, images):
+        # A size of 256 is written as 0.
+        data += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    with open(dst, "wb") as f:
+        f.write(data + b"".join(images))
+
+
 if __name__ == "__main__":
     if len(sys.argv) >= 3 and sys.argv[1] == "clean":
         clean(sys.argv[2], sys.argv[3], opaque=len(sys.argv) > 4 and sys.argv[4] == "opaque")
+    elif len(sys.argv) >= 4 and sys.argv[1] == "icon":
+        icon(sys.argv[2], sys.argv[3:])
     else:
-        sys.exit("usage: pngtool.py clean SRC DST [opaque]")
+        sys.exit("usage: pngtool.py clean SRC DST [opaque] | pngtool.py icon DST.ico SRC.png...")

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,11 +38,31 @@ struct Screen {
 };
 extern Screen screen;
 
+// What differs between platforms, a file each: how texts become UTF-8, where
+// the faces come from, which renderer draws, hang-ups.
+
 // UTF-8 of the first `bytes` bytes of a CP932 text. The result lives until the
 // next call. An unknown byte becomes '?'; a lead byte cut off at the end is
 // dropped.
 const char* toUtf8(const char* text, std::size_t bytes);
 void closeConverter();
+
+struct FaceFile {
+    std::string path;
+    int index = 0;          // of the face within a collection file
+    bool bold = false;      // the face is drawn bold already
+    bool japanese = false;  // has the glyphs of Japanese
+};
+// The face file for `family`. With `exact`, only a face of that very family
+// will do; without, the face offered in its place.
+bool findFace(const char* family, int thickness, bool exact, FaceFile& found);
+
+// Set-up before SDL starts its video.
+void prepareVideo();
+// Whether an accelerated renderer is worth trying, and whether the one made
+// draws in software after all (then SDL's own software renderer is cheaper).
+bool mayHaveGpu();
+bool rendersInSoftware(const SDL_RendererInfo& info);
 
 // A picture ready to draw. With a GPU it is a texture of the renderer; on our
 // own canvas it is pixels in the canvas's channel order, with alpha, that the

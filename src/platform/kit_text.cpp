@@ -1,6 +1,6 @@
-// Fonts found through fontconfig, text drawn from a cache of rendered lines.
+// Fonts and text drawn from a cache of rendered lines; where the face files
+// come from is the platform's (findFace).
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -33,13 +33,6 @@ struct Font {
     std::string file;
 };
 
-struct FaceFile {
-    std::string path;
-    int index = 0;
-    int weight = FC_WEIGHT_REGULAR;
-    bool japanese = false;  // has the glyphs of Japanese
-};
-
 // A rendered line of text. The edge picture is one pixel larger on every side.
 struct CachedText {
     std::uint64_t hash = 0;
@@ -58,51 +51,6 @@ int defaultFont = -1;
 CachedText cache[kCachedTexts];
 int useClock = 0;
 int renders = 0;
-
-// The face file fontconfig picks for `family` in Japanese. With `exact`, only
-// a face of that very family will do.
-bool findFace(const char* family, int thickness, bool exact, FaceFile& found) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    // Without the language a missing family falls to a face with no kana.
-    FcLangSet* japanese = FcLangSetCreate();
-    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(pattern, FC_LANG, japanese);
-    FcLangSetDestroy(japanese);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(thickness * 100));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) return false;
-    bool ok = !exact;
-    FcChar8* name = nullptr;
-    for (int i = 0; exact && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
-            ok = true;
-        }
-    }
-    FcChar8* file = nullptr;
-    if (ok && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        found.path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
-        // Not fontconfig's "ja", which asks for thousands of kanji that a
-        // pop face such as RocknRoll One leaves out; a kana of each kind and
-        // a common kanji tell a Japanese face from a Latin one.
-        FcCharSet* characters = nullptr;
-        found.japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch;
-        for (FcChar32 character : {0x3042u, 0x30A2u, 0x65E5u}) {
-            found.japanese = found.japanese && FcCharSetHasChar(characters, character) == FcTrue;
-        }
-    } else {
-        ok = false;
-    }
-    FcPatternDestroy(match);
-    return ok;
-}
 
 // The point size whose cell height comes nearest `size` pixels.
 int pointSizeFor(const FaceFile& face, int size) {
@@ -147,7 +95,7 @@ int openFont(const std::vector<const char*>& families, int size, int thickness, 
         edge = TTF_OpenFontIndex(face.path.c_str(), points, face.index);
         if (edge != nullptr) TTF_SetFontOutline(edge, kEdgeWidth);
     }
-    int style = thickness >= kBoldThickness && face.weight < FC_WEIGHT_DEMIBOLD ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    int style = thickness >= kBoldThickness && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     TTF_SetFontStyle(fill, style);
     if (edge != nullptr) TTF_SetFontStyle(edge, style);
     fonts.push_back({fill, edge, (type & kFontAntialiased) != 0, face.path});
@@ -235,8 +183,6 @@ const CachedText* renderedText(const char* text, int font, Color color) {
 }
 
 }  // namespace
-
-void closeFontLookup() { FcFini(); }
 
 bool requireJapaneseFace() {
     FaceFile face;

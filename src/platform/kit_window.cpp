@@ -1,10 +1,8 @@
 // The window, the renderer, the event pump, time and the error box.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,26 +23,9 @@ std::string iconPath;
 bool closed = false;
 bool heldForFocus = false;  // a pump held the game still since wasHeldForFocus() last asked
 
-iconv_t converter = reinterpret_cast<iconv_t>(-1);
-std::string converted;
-
 bool explicitVideoDriver() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver != nullptr && driver[0] != '\0';
-}
-
-// Mesa's software GL: drawing through it costs far more than SDL's own
-// software renderer does.
-bool isSoftwareGl() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (getString == nullptr) return false;
-    const unsigned char* name = getString(kGlRenderer);
-    if (name == nullptr) return false;
-    const char* text = reinterpret_cast<const char*>(name);
-    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr ||
-           std::strstr(text, "swrast") != nullptr;
 }
 
 // How many times the picture's size the window opens at. Where SDL scales
@@ -111,13 +92,6 @@ SDL_Window* openWindow() {
     return window;
 }
 
-// Hardware GL needs a device node; without one, GL could only be Mesa's
-// software rasteriser, and there is no point loading it to find that out.
-bool mayHaveGpu() {
-    std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
-}
-
 // The picture as pixels of our own in the window's format, drawn by a
 // software renderer and shown through the window's own framebuffer (not one
 // more GL texture behind it).
@@ -147,9 +121,7 @@ bool openRenderer() {
         if (screen.renderer != nullptr) {
             SDL_RendererInfo info;
             SDL_GetRendererInfo(screen.renderer, &info);
-            bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-                            (std::strncmp(info.name, "opengl", 6) == 0 && isSoftwareGl());
-            if (!software) return true;
+            if (!rendersInSoftware(info)) return true;
             SDL_DestroyRenderer(screen.renderer);
             screen.renderer = nullptr;
             SDL_DestroyWindow(screen.window);
@@ -319,38 +291,6 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
 
 }  // namespace
 
-const char* toUtf8(const char* text, std::size_t bytes) {
-    if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", "CP932");
-    converted.clear();
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        converted.assign(text, bytes);
-        return converted.c_str();
-    }
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(text);
-    std::size_t inLeft = bytes;
-    char chunk[256];
-    while (inLeft > 0) {
-        char* out = chunk;
-        std::size_t outLeft = sizeof chunk;
-        std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-        converted.append(chunk, sizeof chunk - outLeft);
-        if (result != static_cast<std::size_t>(-1)) continue;
-        if (errno == E2BIG) continue;
-        if (errno == EINVAL) break;
-        converted.push_back('?');
-        ++in;
-        --inLeft;
-    }
-    return converted.c_str();
-}
-
-void closeConverter() {
-    if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
-    converter = reinterpret_cast<iconv_t>(-1);
-    std::string().swap(converted);
-}
-
 std::uint32_t readPixel(int x, int y) {
     SDL_Rect one = {x, y, 1, 1};
     Uint32 pixel = 0;
@@ -390,13 +330,6 @@ const char* rendererName() {
 
 }  // namespace kit::sdl
 
-#if defined(__SANITIZE_ADDRESS__)
-// SDL unloads libdbus at shutdown without letting it free its own globals
-// (dbus_shutdown is unsafe for a library to call), which the leak checker of
-// our sanitizer builds would blame on us.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-#endif
-
 namespace kit {
 
 using sdl::screen;
@@ -420,6 +353,7 @@ bool start() {
     sdl::findDataFolder();
     // A truncated WAV is a broken file, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    sdl::prepareVideo();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         sdl::reportNoDisplay();
         return false;

@@ -5,6 +5,9 @@ set -euo pipefail
 
 GAME=$(realpath "$1")
 REPO=$(realpath "$2")
+# How the game is started, in its folder: another platform's tests put their
+# own command here (and their own make_game_folder).
+GAME_COMMAND=("$GAME")
 WORK=$(mktemp -d /tmp/nemoris-window-XXXXXX)
 SHOTS=${NEMORIS_SHOTS:-$WORK}
 GAME_PID=
@@ -22,7 +25,7 @@ make_game_folder() {
 
 # Starts the game in its folder, or in the folder given.
 start_game() {
-  (cd "${1:-$WORK/game}" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$GAME" \
+  (cd "${1:-$WORK/game}" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${GAME_COMMAND[@]}" \
     >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }

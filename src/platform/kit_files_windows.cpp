@@ -1,0 +1,99 @@
+// The player's files on Windows: beside the game, or, where the game's folder
+// cannot be written (under Program Files, say), in the player's own
+// %APPDATA%\nemoris. Once a file is there, it is the one read and written.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/kit.h"
+
+namespace kit {
+
+namespace {
+
+std::wstring widen(const char* path) {
+    std::wstring wide;
+    for (const char* c = path; *c != '\0'; ++c) wide.push_back(*c == '/' ? L'\\' : static_cast<wchar_t>(*c));
+    return wide;
+}
+
+// The same file under %APPDATA%\nemoris; empty where there is no such folder.
+std::wstring roamingPath(const char* path) {
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData == nullptr || appData[0] == L'\0') return L"";
+    return std::wstring(appData) + L"\\nemoris\\" + widen(path);
+}
+
+bool isFile(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Makes every folder above the file, as far as they are missing.
+void makeFoldersFor(const std::wstring& path) {
+    for (std::wstring::size_type slash = path.find(L'\\', 3); slash != std::wstring::npos;
+         slash = path.find(L'\\', slash + 1)) {
+        CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    }
+}
+
+int readFile(const std::wstring& path, unsigned char* bytes, int size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return -1;
+    }
+    int total = 0;
+    while (total < size) {
+        DWORD got = 0;
+        if (!ReadFile(file, bytes + total, static_cast<DWORD>(size - total), &got, nullptr) || got == 0) break;
+        total += static_cast<int>(got);
+    }
+    CloseHandle(file);
+    return total;
+}
+
+// Writes a file beside the target, then puts it in the target's place, so
+// that a failed write leaves the old file whole.
+bool replaceFile(const std::wstring& path, const unsigned char* bytes, int size) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return false;
+    }
+    std::wstring temporary = path + L".new";
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+                 written == static_cast<DWORD>(size) && FlushFileBuffers(file);
+    whole = CloseHandle(file) && whole;
+    if (!whole || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int readPlayerFile(const char* path, unsigned char* bytes, int size) {
+    std::wstring roaming = roamingPath(path);
+    if (!roaming.empty() && isFile(roaming)) return readFile(roaming, bytes, size);
+    return readFile(widen(path), bytes, size);
+}
+
+bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
+    std::wstring roaming = roamingPath(path);
+    if (!roaming.empty() && isFile(roaming)) return replaceFile(roaming, bytes, size);
+    if (replaceFile(widen(path), bytes, size)) return true;
+    if (roaming.empty()) return false;
+    makeFoldersFor(roaming);
+    return replaceFile(roaming, bytes, size);
+}
+
+}  // namespace kit

@@ -1,0 +1,10 @@
+// Windows sends a program no hang-up: closing its window is how it ends.
+#include "platform/kit_sdl.h"
+
+namespace kit::sdl {
+
+void catchHangUp() {}
+void releaseHangUp() {}
+bool hangUpRequested() { return false; }
+
+}  // namespace kit::sdl

@@ -1,0 +1,26 @@
+# Under Wine, a missing picture, a cut sound or a missing or broken face file
+# beside the program gets the error box naming the file, and exit code 1 once
+# the box is dismissed.
+source "$(dirname "$0")/wine.sh"
+start_display
+
+cases=(
+  "data/image/shooter.png|rm -r data"
+  "data/sound/game.wav|head -c 5000 $WORK/pristine/data/sound/game.wav >data/sound/game.wav"
+  "fonts/ipag.ttf|head -c 1000 $WORK/pristine/fonts/ipag.ttf >fonts/ipag.ttf"
+  "fonts/RocknRollOne-Regular.ttf|rm fonts/RocknRollOne-Regular.ttf"
+)
+unzip -q "$GAME" -d "$WORK/pristine"
+for case in "${cases[@]}"; do
+  named=${case%%|*}
+  rm -rf "$WORK/game"
+  cp -r "$WORK/pristine" "$WORK/game"
+  (cd "$WORK/game" && eval "${case#*|}")
+  start_game
+  wait_for_error_box
+  screenshot "wine-error-$(basename "$named")" >/dev/null
+  xdotool key --window "$BOX" Return
+  expect_game_exit 1
+  grep -q "file = $named" "$WORK/stderr" || fail "stderr does not name $named: $(cat "$WORK/stderr")"
+done
+echo "1 passed, 0 failed"
