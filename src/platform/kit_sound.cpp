@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 #include "platform/kit.h"
@@ -64,8 +63,18 @@ struct Voice {
 
 bool audioOpen = false;
 int channels = kOutputChannels;
-// Everything below is shared with the device's mixing thread.
-std::mutex mixing;
+// Everything below is shared with the device's mixing thread, under SDL's
+// own lock: the standard library's is missing from some Windows toolchains.
+SDL_mutex* mixing = nullptr;
+
+class MixingLock {
+public:
+    MixingLock() { SDL_LockMutex(mixing); }
+    ~MixingLock() { SDL_UnlockMutex(mixing); }
+    MixingLock(const MixingLock&) = delete;
+    MixingLock& operator=(const MixingLock&) = delete;
+};
+
 std::vector<Sound> sounds;
 std::vector<Voice> voices;  // the buffers of every sound, then the fading plays
 Ramp holding;               // falls to 0 while the window has lost the focus
@@ -110,7 +119,7 @@ bool mixVoice(Voice& voice, float* into, int count) {
 // The device's mixing callback: every active voice, then the focus hold and
 // the mute over the sum.
 void mixVoices(void*, Uint8* stream, int bytes) {
-    std::lock_guard<std::mutex> lock(mixing);
+    MixingLock lock;
     auto* out = reinterpret_cast<Sint16*>(stream);
     int frames = bytes / static_cast<int>(sizeof(Sint16)) / channels;
     int heard = frames;
@@ -140,6 +149,7 @@ bool openMixer() {
 }  // namespace
 
 void openAudio() {
+    if (mixing == nullptr) mixing = SDL_CreateMutex();
     // With no sound device the game runs silently, but every WAV is still
     // loaded and checked on SDL's dummy device.
     audioOpen = openMixer();
@@ -152,7 +162,7 @@ void openAudio() {
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&frequency, &format, &channels);
     {
-        std::lock_guard<std::mutex> lock(mixing);
+        MixingLock lock;
         rampFrames = frequency * kRampMs / 1000;
         voices.assign(kFadingVoices, Voice());
         holding = Ramp{rampFrames, true};
@@ -171,19 +181,19 @@ void closeAudio() {
 }
 
 void pauseAllSound() {
-    std::lock_guard<std::mutex> lock(mixing);
+    MixingLock lock;
     held = true;
     holding.up = false;
 }
 
 void resumeAllSound() {
-    std::lock_guard<std::mutex> lock(mixing);
+    MixingLock lock;
     held = false;
     holding.up = true;
 }
 
 int playingVoices() {
-    std::lock_guard<std::mutex> lock(mixing);
+    MixingLock lock;
     return static_cast<int>(
         std::count_if(voices.begin(), voices.end(), [](const Voice& voice) { return voice.active && voice.fade.up; }));
 }
@@ -210,7 +220,7 @@ int loadSound(const char* path, int buffers) {
     sdl::Sound entry;
     entry.chunk = chunk;
     entry.buffers = std::max(buffers, 1);
-    std::lock_guard<std::mutex> lock(sdl::mixing);
+    sdl::MixingLock lock;
     // The buffers of the sounds go before the fading voices at the end.
     entry.firstVoice = static_cast<int>(sdl::voices.size()) - sdl::kFadingVoices;
     sdl::voices.insert(sdl::voices.begin() + entry.firstVoice, static_cast<std::size_t>(entry.buffers), sdl::Voice());
@@ -219,7 +229,7 @@ int loadSound(const char* path, int buffers) {
 }
 
 void playSound(int sound, Playback playback, bool fromStart) {
-    std::lock_guard<std::mutex> lock(sdl::mixing);
+    sdl::MixingLock lock;
     sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return;
     int buffer = entry->nextBuffer;
@@ -238,7 +248,7 @@ void playSound(int sound, Playback playback, bool fromStart) {
 }
 
 void stopSound(int sound) {
-    std::lock_guard<std::mutex> lock(sdl::mixing);
+    sdl::MixingLock lock;
     sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return;
     if (entry->latestBuffer >= 0) {
@@ -262,7 +272,7 @@ void stopSound(int sound) {
 }
 
 bool isSoundPlaying(int sound) {
-    std::lock_guard<std::mutex> lock(sdl::mixing);
+    sdl::MixingLock lock;
     const sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return false;
     for (int buffer = 0; buffer < entry->buffers; ++buffer) {
@@ -272,14 +282,14 @@ bool isSoundPlaying(int sound) {
 }
 
 void setSoundMuted(bool muted) {
-    std::lock_guard<std::mutex> lock(sdl::mixing);
+    sdl::MixingLock lock;
     sdl::muting.up = !muted;
 }
 
 void releaseAllSounds() {
     std::vector<sdl::Sound> released;
     {
-        std::lock_guard<std::mutex> lock(sdl::mixing);
+        sdl::MixingLock lock;
         released.swap(sdl::sounds);
         sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
     }
