@@ -104,8 +104,11 @@ wait_until() {
 # How many pixels of the W x H box at (X, Y) of a screenshot have the colour.
 count_colour() {
   local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  # The others go to a colour of their own first: painted black at once, they
+  # would be counted when black is the colour asked for.
+  local others='rgb(1,2,3)'
   convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -alpha off \
-    -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
+    -fill "$others" +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" -fill black -opaque "$others" \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
