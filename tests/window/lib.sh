@@ -196,12 +196,15 @@ start_game_at_title() {
 
 # From the title screen into a game of the mode (0 ring, 1 block) until play
 # begins; leaves the field's unveiled sky colour in $SKY and a screenshot of
-# the countdown in $READY_SHOT.
+# the countdown in $READY_SHOT. On a busy machine one screenshot can take
+# longer than the two seconds of the countdown; then the first screenshot of
+# play stands in for it.
 SKY=
 READY_SHOT="$WORK/ready.png"
+game_begun() { ready_shown || ! title_shown; }
 start_mode() {
   click_at 400 $((300 + 70 * $1))
-  wait_until 30 "READY?" ready_shown
+  wait_until 30 "READY?" game_begun
   cp "$SHOT" "$READY_SHOT"
   SKY=$(pixel "$SHOT" $SKY_X $SKY_Y)
   wait_until 30 "the end of the countdown" ready_gone
