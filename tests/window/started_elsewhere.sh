@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 start_display
 make_game_folder
 cp "$GAME" "$WORK/game/nemoris"
-GAME="$WORK/game/nemoris"
+GAME_COMMAND=("$WORK/game/nemoris")
 mkdir -p "$WORK/elsewhere"
 start_game "$WORK/elsewhere"
 [ -n "$(game_window)" ] || fail "no game window; stderr: $(cat "$WORK/stderr")"
