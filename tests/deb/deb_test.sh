@@ -30,7 +30,7 @@ newest=$(grep -m 1 -o '<release version="[^"]*"' "$ROOT"/usr/share/metainfo/*.me
 [ "$newest" = "<release version=\"$VERSION\"" ] || fail "the metadata's newest release is $newest, not $VERSION"
 
 # The menu's command, found where a player's PATH finds games.
-GAME=$(sed -n 's/^Exec=//p' "$entry")
+GAME_COMMAND=("$(sed -n 's/^Exec=//p' "$entry")")
 export PATH="$ROOT/usr/games:$PATH" HOME="$WORK/home"
 unset XDG_DATA_HOME
 mkdir -p "$WORK/game" "$HOME"
