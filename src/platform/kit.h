@@ -78,7 +78,8 @@ int random(int max);
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
 
-// Key codes: places on the keyboard, as USB numbers them.
+// Key codes: places on the keyboard, as USB numbers them; a letter's code
+// stands for the key that the player's layout gives that letter.
 constexpr int kKeyM = 16;
 constexpr int kKeyReturn = 40;
 constexpr int kKeyEscape = 41;

@@ -68,6 +68,15 @@ Point deliveredAt = {0, 0};  // ...that happened here
 
 bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
 
+// Where the key of a code lies on the player's keyboard. A letter is the key
+// that the layout prints it on (M mutes on an AZERTY keyboard too, where it
+// sits elsewhere); every other key is its place.
+int placeOf(int key) {
+    if (key < SDL_SCANCODE_A || key > SDL_SCANCODE_Z) return key;
+    SDL_Scancode place = SDL_GetScancodeFromKey(SDLK_a + (key - SDL_SCANCODE_A));
+    return place > SDL_SCANCODE_UNKNOWN && place < 256 ? place : key;
+}
+
 // The later of two changes handed out in the same frame.
 const Change* later(const Change* a, const Change* b) {
     if (a == nullptr) return b;
@@ -135,9 +144,10 @@ void readKeyboard(std::uint8_t keys[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int key = 0; key < 256; ++key) {
-        keys[key] = (key < count && state[key] != 0) || sdl::pressedSinceRead[key] ? 1 : 0;
-        sdl::pressedSinceRead[key] = false;
+        int place = sdl::placeOf(key);
+        keys[key] = (place < count && state[place] != 0) || sdl::pressedSinceRead[place] ? 1 : 0;
     }
+    std::fill(std::begin(sdl::pressedSinceRead), std::end(sdl::pressedSinceRead), false);
 }
 
 }  // namespace kit
