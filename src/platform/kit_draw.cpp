@@ -1,8 +1,17 @@
 // Drawing: boxes, lines, blending, and images whole, in cells and turned.
+// - loading: PNGs checked against the size bound, then kept as sprites with
+//   the transparent colour keyed out (and a plain copy where it matters);
+// - blending into our own canvas: boxes (blendRow) and sprite rows
+//   (blendPixelRow), four pixels at a time, SDL's formula;
+// - turning on our own canvas: planTurn and TurnSampler walk the turned box;
+//   small turns are kept as copies, large ones drawn straight;
+// - the kit's drawing calls, which take the accelerated renderer's path when
+//   there is no canvas of our own.
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -303,107 +312,222 @@ void drawPixels(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
     }
 }
 
-// SDL's software renderer turns a picture by building a turned copy pixel by
-// pixel on every draw. The game turns the same few pictures to the same
-// angles frame after frame (arrows, the arm, the ring, stricken birds), so with
-// that renderer each turned copy is made once and kept, up to a budget.
-struct TurnedPicture {
+// A picture turned about a point, as SDL's software renderer turns it: the
+// box of the turned pixel centres on the canvas, and each step right along a
+// row of the box a step of (cosine, -sine) through the picture, in 16.16 fixed
+// point, so that both draw the same pixels.
+struct Turn {
+    SDL_Rect box;
+    int width;  // of the picture after scaling
+    int height;
+    int stepX;
+    int stepY;
+    double boxLeft;  // the box's corner about the turning point
+    double boxTop;
+    int pivotX;  // the turning point in the scaled picture, 16.16
+    int pivotY;
+};
+
+Turn planTurn(const SDL_Rect& cell, int x, int y, int imageX, int imageY, double scale, double radians) {
+    auto s = static_cast<float>(scale);
+    SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
+    Turn turn{};
+    turn.width = static_cast<int>(static_cast<float>(cell.w) * s);
+    turn.height = static_cast<int>(static_cast<float>(cell.h) * s);
+    double sine = std::sin(radians);
+    double cosine = std::cos(radians);
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (double cornerX : {0.5, turn.width - 0.5}) {
+        for (double cornerY : {0.5, turn.height - 0.5}) {
+            double dx = cornerX - pivot.x;
+            double dy = cornerY - pivot.y;
+            left = std::min(left, cosine * dx - sine * dy + pivot.x);
+            right = std::max(right, cosine * dx - sine * dy + pivot.x);
+            top = std::min(top, sine * dx + cosine * dy + pivot.y);
+            bottom = std::max(bottom, sine * dx + cosine * dy + pivot.y);
+        }
+    }
+    int turnedLeft = static_cast<int>(std::floor(left));
+    int turnedTop = static_cast<int>(std::floor(top));
+    // The scaled picture's place before the turn is truncated, as SDL truncates it.
+    turn.box = {static_cast<int>(static_cast<float>(x) - pivot.x) + turnedLeft,
+                static_cast<int>(static_cast<float>(y) - pivot.y) + turnedTop,
+                static_cast<int>(std::ceil(right)) - turnedLeft, static_cast<int>(std::ceil(bottom)) - turnedTop};
+    constexpr double kOne = 65536.0;
+    turn.stepX = static_cast<int>(cosine * kOne);
+    turn.stepY = static_cast<int>(-sine * kOne);
+    turn.boxLeft = turnedLeft + 0.5 - pivot.x;
+    turn.boxTop = turnedTop + 0.5 - pivot.y;
+    turn.pivotX = static_cast<int>(pivot.x * kOne);
+    turn.pivotY = static_cast<int>(pivot.y * kOne);
+    return turn;
+}
+
+struct Steps {
+    int first;
+    int end;
+};
+
+// Narrows `steps` to those i at which position + i * step, in 16.16 fixed
+// point, lies in [0, size).
+Steps stepsWithin(int position, int step, int size, Steps steps) {
+    const std::int64_t start = position;
+    const std::int64_t limit = (std::int64_t{size} << 16) - 1;
+    auto floorDivide = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    auto ceilDivide = [&](std::int64_t a, std::int64_t b) { return -floorDivide(-a, b); };
+    std::int64_t first = steps.first;
+    std::int64_t end = steps.end;
+    if (step == 0) {
+        if (start < 0 || start > limit) end = first;
+    } else if (step > 0) {
+        first = std::max(first, ceilDivide(-start, step));
+        end = std::min(end, floorDivide(limit - start, step) + 1);
+    } else {
+        first = std::max(first, ceilDivide(limit - start, step));
+        end = std::min(end, floorDivide(-start, step) + 1);
+    }
+    return {static_cast<int>(first), static_cast<int>(std::max(first, end))};
+}
+
+// Reads a turned picture row by row: where each row and column of the scaled
+// picture come from in its cell (a scaled picture takes the nearest pixel),
+// and one row of turned pixels; kept between draws.
+class TurnSampler {
+public:
+    TurnSampler(const Turn& turn, const Sprite& sprite, const SDL_Rect& cell) : turn_(turn) {
+        columnOf_.resize(static_cast<std::size_t>(turn.width));
+        for (int column = 0; column < turn.width; ++column) columnOf_[column] = cell.x + column * cell.w / turn.width;
+        rowOf_.resize(static_cast<std::size_t>(turn.height));
+        for (int row = 0; row < turn.height; ++row) {
+            rowOf_[row] = static_cast<const Uint32*>(sprite.pixels->pixels) +
+                          (cell.y + row * cell.h / turn.height) * (sprite.pixels->pitch / 4);
+        }
+    }
+
+    // Turned pixels from column `first` of the box's row `row` on, `count` of
+    // them; those that land inside the picture are pixels()[steps.first,
+    // steps.end), found once for the row rather than tested pixel by pixel.
+    Steps sampleRow(int row, int first, int count) {
+        double fromTop = turn_.boxTop + row;
+        int sourceX = static_cast<int>(turn_.stepX * turn_.boxLeft - turn_.stepY * fromTop + turn_.pivotX - 32768.0) +
+                      first * turn_.stepX;
+        int sourceY = static_cast<int>(turn_.stepY * turn_.boxLeft + turn_.stepX * fromTop + turn_.pivotY - 32768.0) +
+                      first * turn_.stepY;
+        Steps inside = stepsWithin(sourceX, turn_.stepX, turn_.width, {0, count});
+        inside = stepsWithin(sourceY, turn_.stepY, turn_.height, inside);
+        if (pixels_.size() < static_cast<std::size_t>(count)) pixels_.resize(static_cast<std::size_t>(count));
+        sourceX += inside.first * turn_.stepX;
+        sourceY += inside.first * turn_.stepY;
+        for (int i = inside.first; i < inside.end; ++i) {
+            pixels_[i] = rowOf_[sourceY >> 16][columnOf_[sourceX >> 16]];
+            sourceX += turn_.stepX;
+            sourceY += turn_.stepY;
+        }
+        return inside;
+    }
+
+    const Uint32* pixels() const { return pixels_.data(); }
+
+private:
+    const Turn& turn_;
+    std::vector<int> columnOf_;
+    std::vector<const Uint32*> rowOf_;
+    std::vector<Uint32> pixels_;
+};
+
+// Turns a picture straight into our own canvas, visiting only the canvas
+// pixels it may cover, so that a turn costs what it shows however large the
+// picture.
+void drawTurnStraight(const Sprite& sprite, const SDL_Rect& cell, const Turn& turn) {
+    Uint8 weight = screen.blending ? screen.weight : 255;
+    SDL_Surface* canvas = screen.canvasSurface;
+    SDL_Rect whole = {0, 0, canvas->w, canvas->h};
+    SDL_Rect shown;
+    if (weight == 0 || !SDL_IntersectRect(&turn.box, &whole, &shown)) return;
+    SDL_RenderFlush(screen.renderer);
+    TurnSampler sampler(turn, sprite, cell);
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+        Steps inside = sampler.sampleRow(y - turn.box.y, shown.x - turn.box.x, shown.w);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + y * canvas->pitch) + shown.x;
+        blendPixelRow(to + inside.first, sampler.pixels() + inside.first, inside.end - inside.first, weight);
+    }
+}
+
+// The game turns the same few small pictures to the same angles frame after
+// frame (the arm, the ring, stricken birds of the same age), so the turned
+// copies of small pictures are made once and kept, up to a budget; blending a
+// kept copy costs a fraction of turning it again.
+struct TurnedCopy {
     Sprite sprite;
-    SDL_Rect box;  // the turned picture about its turning point, which lies at (0, 0)
+    SDL_Point offset;  // of its box from the point drawn at
     unsigned lastUse;
 };
 
 using TurnKey = std::tuple<int, bool, int, int, double, double>;  // image, transparent, point, scale, radians
-std::map<TurnKey, TurnedPicture> turnedPictures;
+std::map<TurnKey, TurnedCopy> turnedCopies;
 std::size_t turnedBytes = 0;
 unsigned turnDraws = 0;
 constexpr std::size_t kTurnedBudgetBytes = 4 << 20;
+constexpr std::size_t kLargestKeptTurnBytes = 256 << 10;
 
-std::size_t bytesOf(const SDL_Rect& box) {
-    return static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4;
+std::size_t bytesOf(const SDL_Surface* pixels) {
+    return static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
 }
 
 void forgetOldestTurn() {
-    auto oldest = std::min_element(turnedPictures.begin(), turnedPictures.end(),
+    auto oldest = std::min_element(turnedCopies.begin(), turnedCopies.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    turnedBytes -= bytesOf(oldest->second.sprite.pixels);
     freeSprite(oldest->second.sprite);
-    turnedBytes -= bytesOf(oldest->second.box);
-    turnedPictures.erase(oldest);
+    turnedCopies.erase(oldest);
 }
 
-// The box of the corners turned clockwise about the turning point, with a
-// pixel to spare for SDL's rounding.
-SDL_Rect turnedBox(const SDL_Rect& cell, int imageX, int imageY, double scale, double radians) {
-    double cosine = std::cos(radians);
-    double sine = std::sin(radians);
-    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-    for (int cornerX : {0, cell.w}) {
-        for (int cornerY : {0, cell.h}) {
-            double dx = (cornerX - imageX) * scale;
-            double dy = (cornerY - imageY) * scale;
-            double x = dx * cosine - dy * sine;
-            double y = dx * sine + dy * cosine;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    int boxLeft = static_cast<int>(std::floor(left)) - 1;
-    int boxTop = static_cast<int>(std::floor(top)) - 1;
-    return {boxLeft, boxTop, static_cast<int>(std::ceil(right)) + 1 - boxLeft,
-            static_cast<int>(std::ceil(bottom)) + 1 - boxTop};
-}
-
-// The turned copy, in pixels of its own, made by a software renderer of its own.
-SDL_Surface* turnPixels(const Image& image, bool transparent, const SDL_Rect& box, int imageX, int imageY, double scale,
-                        double radians) {
-    SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, spriteFormat());
+SDL_Surface* makeTurnedPixels(const Sprite& sprite, const SDL_Rect& cell, const Turn& turn) {
+    SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, turn.box.w, turn.box.h, 32, spriteFormat());
     if (turned == nullptr) return nullptr;
-    SDL_Renderer* turner = SDL_CreateSoftwareRenderer(turned);
-    SDL_Texture* source =
-        turner != nullptr ? SDL_CreateTextureFromSurface(turner, spriteFor(image, transparent).pixels) : nullptr;
-    if (source != nullptr) {
-        // Copied, not blended, so that the turned copy keeps the picture's own alpha.
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        auto s = static_cast<float>(scale);
-        SDL_FPoint pivot = {static_cast<float>(imageX) * s, static_cast<float>(imageY) * s};
-        SDL_FRect placed = {static_cast<float>(-box.x) - pivot.x, static_cast<float>(-box.y) - pivot.y,
-                            static_cast<float>(image.cell.w) * s, static_cast<float>(image.cell.h) * s};
-        SDL_RenderCopyExF(turner, source, &image.cell, &placed, radians * kDegreesPerRadian, &pivot, SDL_FLIP_NONE);
-        SDL_DestroyTexture(source);
+    TurnSampler sampler(turn, sprite, cell);
+    for (int row = 0; row < turn.box.h; ++row) {
+        Steps inside = sampler.sampleRow(row, 0, turn.box.w);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(turned->pixels) + row * turned->pitch);
+        std::copy(sampler.pixels() + inside.first, sampler.pixels() + inside.end, to + inside.first);
     }
-    if (turner != nullptr) SDL_DestroyRenderer(turner);
-    if (source != nullptr) return turned;
-    SDL_FreeSurface(turned);
-    return nullptr;
+    return turned;
 }
 
-const TurnedPicture* turnedPicture(const Image& image, int handle, bool transparent, int imageX, int imageY,
-                                   double scale, double radians) {
+void drawTurned(const Sprite& sprite, const SDL_Rect& cell, int handle, bool transparent, int x, int y, int imageX,
+                int imageY, double scale, double radians) {
+    Turn turn = planTurn(cell, x, y, imageX, imageY, scale, radians);
+    if (turn.width <= 0 || turn.height <= 0) return;
+    SDL_Rect box = {0, 0, turn.box.w, turn.box.h};
     TurnKey key{handle, transparent, imageX, imageY, scale, radians};
-    auto found = turnedPictures.find(key);
-    if (found != turnedPictures.end()) {
+    auto found = turnedCopies.find(key);
+    if (found != turnedCopies.end()) {
         found->second.lastUse = ++turnDraws;
-        return &found->second;
+        drawSprite(found->second.sprite, box, x + found->second.offset.x, y + found->second.offset.y);
+        return;
     }
-    SDL_Rect box = turnedBox(image.cell, imageX, imageY, scale, radians);
-    SDL_Surface* pixels = turnPixels(image, transparent, box, imageX, imageY, scale, radians);
-    if (pixels == nullptr) return nullptr;
-    turnedBytes += bytesOf(box);
-    while (turnedBytes > kTurnedBudgetBytes && !turnedPictures.empty()) forgetOldestTurn();
-    Sprite sprite;
-    sprite.pixels = pixels;
-    findShownColumns(sprite);
-    auto added = turnedPictures.emplace(key, TurnedPicture{sprite, box, ++turnDraws});
-    return &added.first->second;
+    SDL_Surface* pixels =
+        static_cast<std::size_t>(turn.box.w) * static_cast<std::size_t>(turn.box.h) * 4 <= kLargestKeptTurnBytes
+            ? makeTurnedPixels(sprite, cell, turn)
+            : nullptr;
+    if (pixels == nullptr) {
+        drawTurnStraight(sprite, cell, turn);
+        return;
+    }
+    turnedBytes += bytesOf(pixels);
+    while (turnedBytes > kTurnedBudgetBytes && !turnedCopies.empty()) forgetOldestTurn();
+    TurnedCopy copy{Sprite(), {turn.box.x - x, turn.box.y - y}, ++turnDraws};
+    copy.sprite.pixels = pixels;
+    findShownColumns(copy.sprite);
+    drawSprite(copy.sprite, box, turn.box.x, turn.box.y);
+    turnedCopies.emplace(key, copy);
 }
 
 }  // namespace
 
 void releaseDrawingCaches() {
-    for (auto& turned : turnedPictures) freeSprite(turned.second.sprite);
-    turnedPictures.clear();
+    for (auto& turned : turnedCopies) freeSprite(turned.second.sprite);
+    turnedCopies.clear();
     turnedBytes = 0;
 }
 
@@ -531,14 +655,10 @@ void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, do
                           bool transparent) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr || screen.renderer == nullptr) return;
-    // Our own canvas means a software renderer, which turns pictures slowly.
+    // SDL's software renderer would turn the whole picture into a copy on every draw.
     if (screen.canvasSurface != nullptr) {
-        const sdl::TurnedPicture* turned =
-            sdl::turnedPicture(*entry, image, transparent, imageX, imageY, scale, radians);
-        if (turned != nullptr) {
-            SDL_Rect whole = {0, 0, turned->box.w, turned->box.h};
-            sdl::drawSprite(turned->sprite, whole, x + turned->box.x, y + turned->box.y);
-        }
+        sdl::drawTurned(sdl::spriteFor(*entry, transparent), entry->cell, image, transparent, x, y, imageX, imageY,
+                        scale, radians);
         return;
     }
     auto s = static_cast<float>(scale);

@@ -1,5 +1,11 @@
 // Fonts and text drawn from a cache of rendered lines; where the face files
 // come from is the platform's (findFace).
+// - fonts: a face picked by family and thickness, opened at the point size
+//   whose cell height comes nearest the asked height;
+// - lines: converted from Shift-JIS, rendered once with their edge, kept by
+//   hash of text, font and colour, the longest unused dropped first;
+// - checks for the start (a face with Japanese glyphs) and the kit's text
+//   calls.
 #include <SDL_ttf.h>
 
 #include <cstdarg>

@@ -1,4 +1,10 @@
 // The window, the renderer, the event pump, time and the error box.
+// - opening: display check, data folder, window at the desktop's scale,
+//   renderer choice (accelerated, else the software canvas of our own);
+// - each frame: the picture placed between black bars, presented, and the
+//   events pumped (focus holds, exposures, closing);
+// - pixels read back for tests, the error report, and the kit's set-up and
+//   run calls.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 

@@ -89,7 +89,7 @@ TEST_F(KitTest, APositiveAngleTurnsClockwiseOnScreen) {
     EXPECT_EQ(kit::sdl::readPixel(200, 230), kWhite);
 }
 
-TEST_F(KitTest, ATurnedPictureIsKeptForItsImageAndNoLonger) {
+TEST_F(KitTest, TurnedDrawsShowTheImageTheirHandleHoldsNow) {
     std::string red = writePngFilled("red.png", 40, 3, 0xFFFF0000);
     int bar = kit::loadImage(red.c_str());
     ASSERT_GE(bar, 0);
@@ -318,22 +318,31 @@ TEST_F(KitTest, DrawingWithAFailedHandleDrawsNothing) {
 // The kit blends pictures into its own canvas itself; SDL's software blitter,
 // on the same picture over the same background, is the yardstick.
 TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
-    constexpr int kSide = 24;
-    // Every alpha from clear to opaque across, colours changing down.
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            auto alpha = static_cast<std::uint32_t>(x * 255 / (kSide - 1));
-            auto red = static_cast<std::uint32_t>(y * 10);
-            pixels.push_back(alpha << 24 | red << 16 | 0x40u << 8 | (255u - red));
+    // Every alpha from clear to opaque across, colours changing down; the
+    // large one is turned straight into the canvas, never kept as a copy.
+    struct Ramp {
+        int side;
+        int image;
+        SDL_Surface* picture;
+    };
+    Ramp small = {24, -1, nullptr};
+    Ramp large = {400, -1, nullptr};
+    for (Ramp* ramp : {&small, &large}) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < ramp->side; ++y) {
+            for (int x = 0; x < ramp->side; ++x) {
+                auto alpha = static_cast<std::uint32_t>(x * 255 / (ramp->side - 1));
+                auto red = static_cast<std::uint32_t>(y * 255 / (ramp->side - 1));
+                pixels.push_back(alpha << 24 | red << 16 | 0x40u << 8 | (255u - red));
+            }
         }
+        std::string path = writePng("ramp" + std::to_string(ramp->side) + ".png", ramp->side, ramp->side, pixels);
+        ramp->image = kit::loadImage(path.c_str());
+        ASSERT_GE(ramp->image, 0);
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ramp->picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
     }
-    std::string path = writePng("ramp.png", kSide, kSide, pixels);
-    int image = kit::loadImage(path.c_str());
-    ASSERT_GE(image, 0);
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
 
     struct Case {
         const char* name;
@@ -341,6 +350,7 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
         int y;
         int weight;  // 255: blending off
         double radians;
+        bool large = false;
     };
     const Case cases[] = {
         {"inside", 100, 100, 255, 0.0},
@@ -352,6 +362,11 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
         {"clipped bottom", 100, 590, 255, 0.0},
         {"turned", 100, 100, 255, 0.7},
         {"turned, weighed", 100, 100, 90, 2.0},
+        {"turned, clipped left and top", 3, 4, 255, 0.4},
+        {"turned, clipped right and bottom", 797, 598, 200, 2.5},
+        {"large, turned", 400, 300, 255, 0.3, true},
+        {"large, turned, clipped on every side", 400, 300, 120, 2.2, true},
+        {"large, turned, clipped left and top", 50, 20, 255, -0.9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,17 +374,21 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
         for (int x = 0; x < 800; x += 4) kit::fillBox(x, 0, x + 4, 600, kit::color(x % 256, 128, 255 - x % 256));
         SDL_Surface* expected = readPicture();
         if (c.weight < 255) kit::setBlend(kit::Blend::Alpha, c.weight);
+        const Ramp& ramp = c.large ? large : small;
+        const int side = ramp.side;
+        SDL_Surface* picture = ramp.picture;
         SDL_SetSurfaceAlphaMod(picture, static_cast<Uint8>(c.weight));
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
         if (c.radians == 0.0) {
-            kit::drawImage(c.x, c.y, image, true);
-            SDL_Rect at = {c.x, c.y, kSide, kSide};
+            kit::drawImage(c.x, c.y, ramp.image, true);
+            SDL_Rect at = {c.x, c.y, side, side};
             SDL_BlitSurface(picture, nullptr, expected, &at);
         } else {
-            kit::drawImageTurned(c.x, c.y, 1.0, c.radians, image, true);
+            kit::drawImageTurned(c.x, c.y, 1.0, c.radians, ramp.image, true);
             SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
             SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-            SDL_FRect at = {static_cast<float>(c.x - kSide / 2), static_cast<float>(c.y - kSide / 2), kSide, kSide};
+            SDL_FRect at = {static_cast<float>(c.x - side / 2), static_cast<float>(c.y - side / 2),
+                            static_cast<float>(side), static_cast<float>(side)};
             SDL_RenderCopyExF(renderer, texture, nullptr, &at, c.radians * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
             SDL_DestroyTexture(texture);
             SDL_DestroyRenderer(renderer);
@@ -390,5 +409,6 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
         SDL_FreeSurface(expected);
         SDL_FreeSurface(drawn);
     }
-    SDL_FreeSurface(picture);
+    SDL_FreeSurface(small.picture);
+    SDL_FreeSurface(large.picture);
 }
