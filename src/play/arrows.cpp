@@ -6,7 +6,6 @@
 #include "app/screen.h"
 #include "platform/kit.h"
 #include "play/archer.h"
-#include "play/play_state.h"
 
 namespace {
 
@@ -63,14 +62,15 @@ void fireArrow(Arrow& arrow, int strength, int aim, int x, int y) {
     arrow.combo = 1;
 }
 
-void moveArrow(Arrow& arrow, int& ringLives, int mode) {
+bool moveArrow(Arrow& arrow) {
     arrow.velY = static_cast<float>(arrow.velY + static_cast<double>(kGravityPerSecond) / framePacer.fps);
     arrow.headX += arrow.velX;
     arrow.headY += arrow.velY;
     alignArrow(arrow);
     if (!arrow.aligned) arrow.angle += kTumbleDegreesPerFrame;
-    if (arrow.tailY > kScreenHeight || arrow.tailX > kScreenWidth) arrow.active = false;
-    if (!arrow.active && !arrow.passed && mode == RingMode) --ringLives;
+    const bool left = arrow.tailY > kScreenHeight || arrow.tailX > kScreenWidth;
+    if (left) arrow.active = false;
+    return left;
 }
 
 void alignArrow(Arrow& arrow) {

@@ -33,9 +33,8 @@ void resetArrows(Arrow (&arrows)[kArrowSlots]);
 // slot is fired and the shot sounds (also when every slot is in flight).
 void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]);
 void fireArrow(Arrow& arrow, int strength, int aim, int x, int y);
-// One frame of flight; in ring mode (mode 0) an arrow that leaves without
-// having passed the ring takes one of ringLives.
-void moveArrow(Arrow& arrow, int& ringLives, int mode);
+// One frame of flight; true when the arrow left the field in it.
+bool moveArrow(Arrow& arrow);
 // Points the arrow along its latest step and drags the tail behind the head.
 void alignArrow(Arrow& arrow);
 // Where hit tests measure from: hitRadius left of the tip's whole-pixel position.

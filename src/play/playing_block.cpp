@@ -51,7 +51,7 @@ void PlayingBlock::advance(bool pauseRequested) {
     // Each arrow is tested before and after its move, against the birds already moved.
     hitBirds(state);
     for (Arrow& arrow : state.arrows) {
-        if (arrow.active) moveArrow(arrow, state.ringLives, state.mode);
+        if (arrow.active) moveArrow(arrow);
     }
     hitBirds(state);
     if (state.spawner.spawnDelay > 0) {

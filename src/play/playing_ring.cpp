@@ -24,9 +24,8 @@ void PlayingRing::advance(bool pauseRequested) {
     stepArcher(state.archer);
     for (Arrow& arrow : state.arrows) {
         if (!arrow.active) continue;
-        moveArrow(arrow, state.ringLives, state.mode);
+        if (moveArrow(arrow)) chargeLeftArrow(arrow, state.ringLives);
         // The ring tests still run for an arrow that has just left the field.
-        state.ring.levelBonus = 0;
         bounceOffRim(arrow, state.ring);
         if (passThroughRing(state.ring, arrow, state.ringLives, state.cleared)) {
             state.score += passPoints(state.ring);

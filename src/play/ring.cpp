@@ -89,10 +89,15 @@ void bounceOffRim(Arrow& arrow, const Ring& ring) {
     kit::playSound(assets->sndHit1, kit::Playback::Once, true);
 }
 
+void chargeLeftArrow(const Arrow& arrow, int& ringLives) {
+    if (!arrow.passed) --ringLives;
+}
+
 bool passThroughRing(Ring& ring, Arrow& arrow, int& ringLives, bool& cleared) {
     if (!arrow.canPass || !tailCrossesAxis(ring, arrow)) return false;
     arrow.canPass = false;
     arrow.passed = true;
+    ring.levelBonus = 0;
     kit::playSound(assets->sndRing, kit::Playback::Once, true);
     int finalPass = kRingLevels * ring.passesPerLevel;
     if (ring.passCount < finalPass) {

@@ -19,7 +19,7 @@ struct Ring {
     int tilt;        // degrees of the axis; 90 is upright
     int baseScore;   // points per pass and per level step
     int passCount;   // passes scored this game, 0..30
-    int levelBonus;  // bonus of the pass that completed a level
+    int levelBonus;  // bonus of the last pass counted: nonzero when it completed a level
     int passesPerLevel;
 };
 
@@ -29,6 +29,8 @@ void placeRing(Ring& ring);
 void placeRimEnds(Ring& ring);
 // A rim end within reach of an aligned arrow turns it back at half speed.
 void bounceOffRim(Arrow& arrow, const Ring& ring);
+// An arrow that left the field without passing the ring costs one of ringLives.
+void chargeLeftArrow(const Arrow& arrow, int& ringLives);
 // True when the arrow passed through the ring in this test; counts the pass,
 // completes levels (refilling ringLives) and sets `cleared` after the last.
 bool passThroughRing(Ring& ring, Arrow& arrow, int& ringLives, bool& cleared);

@@ -11,6 +11,7 @@
 #include "fake/harness.h"
 #include "play/archer.h"
 #include "play/play_state.h"
+#include "play/ring.h"
 
 namespace {
 
@@ -29,12 +30,11 @@ public:
         shootIfLoosed(archer, arrows);
         stepArcher(archer);
         for (Arrow& arrow : arrows) {
-            if (flying && arrow.active) moveArrow(arrow, ringLives, BlockMode);
+            if (flying && arrow.active) moveArrow(arrow);
         }
         return next;
     }
     bool flying;
-    int ringLives = kRingLives;
     Archer archer{};
     Arrow arrows[kArrowSlots]{};
 };
@@ -117,7 +117,6 @@ TEST_F(ArrowsTest, TwoFramesOfFlightFollowTheSinglePrecisionPath) {
     EXPECT_EQ(arrow.headX, headX);
     EXPECT_EQ(arrow.headY, headY);
 
-    int lives = kRingLives;
     for (int frame = 1; frame <= 2; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
@@ -132,7 +131,7 @@ TEST_F(ArrowsTest, TwoFramesOfFlightFollowTheSinglePrecisionPath) {
         tailX = headX - std::cos(turn) * length;
         tailY = headY + std::sin(turn) * length;
 
-        moveArrow(arrow, lives, RingMode);
+        moveArrow(arrow);
         EXPECT_EQ(arrow.velY, velY);
         EXPECT_EQ(arrow.headX, headX);
         EXPECT_EQ(arrow.headY, headY);
@@ -141,7 +140,6 @@ TEST_F(ArrowsTest, TwoFramesOfFlightFollowTheSinglePrecisionPath) {
         EXPECT_EQ(arrow.tailY, tailY);
     }
     EXPECT_TRUE(arrow.active);
-    EXPECT_EQ(lives, kRingLives);
 }
 
 TEST_F(ArrowsTest, GravityGathersInSinglePrecisionUntilTheArrowLeaves) {
@@ -156,11 +154,10 @@ TEST_F(ArrowsTest, GravityGathersInSinglePrecisionUntilTheArrowLeaves) {
         // By hand: the step 9.8 / 60 is formed in double, the sum kept in float.
         float velY = arrow.velY;
         float headY = arrow.headY;
-        int lives = kRingLives;
         for (int frame = 1; arrow.active && frame < 1000; ++frame) {
             velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
             headY += velY;
-            moveArrow(arrow, lives, BlockMode);
+            moveArrow(arrow);
             ASSERT_EQ(arrow.velY, velY) << "frame " << frame;
             ASSERT_EQ(arrow.headY, headY) << "frame " << frame;
         }
@@ -171,10 +168,9 @@ TEST_F(ArrowsTest, GravityGathersInSinglePrecisionUntilTheArrowLeaves) {
 TEST_F(ArrowsTest, AnArrowWithoutSpeedFallsAndTurnsDownwards) {
     Arrow& arrow = slots[0];
     fireArrow(arrow, 2, 0, 84, 489);
-    int lives = kRingLives;
     int frames = 0;
     while (arrow.active && frames < 1000) {
-        moveArrow(arrow, lives, BlockMode);
+        moveArrow(arrow);
         ++frames;
         EXPECT_EQ(arrow.headX, 132.0f);
     }
@@ -197,8 +193,7 @@ TEST_F(ArrowsTest, LeavesOnlyOnceTheTailIsBeyondTheBottomOrRightEdge) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tail " << c.tailX << ", " << c.tailY);
         Arrow arrow = tumblingArrow(c.tailX, c.tailY, 0);
-        int lives = kRingLives;
-        moveArrow(arrow, lives, BlockMode);
+        EXPECT_EQ(moveArrow(arrow), !c.stays);
         EXPECT_EQ(arrow.tailX, c.tailX);
         EXPECT_EQ(arrow.tailY, c.tailY);
         EXPECT_EQ(arrow.active, c.stays);
@@ -208,22 +203,20 @@ TEST_F(ArrowsTest, LeavesOnlyOnceTheTailIsBeyondTheBottomOrRightEdge) {
 
 TEST_F(ArrowsTest, InRingModeAnArrowLostWithoutPassingCostsALife) {
     const struct {
-        int mode;
         bool passed;
         bool leaves;
         int livesAfter;
     } cases[] = {
-        {RingMode, false, true, kRingLives - 1},
-        {RingMode, true, true, kRingLives},
-        {RingMode, false, false, kRingLives},
-        {BlockMode, false, true, kRingLives},
+        {false, true, kRingLives - 1},
+        {true, true, kRingLives},
+        {false, false, kRingLives},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " passed " << c.passed << " leaves " << c.leaves);
+        SCOPED_TRACE(testing::Message() << "passed " << c.passed << " leaves " << c.leaves);
         Arrow arrow = tumblingArrow(300, c.leaves ? 601.0f : 599.0f, 0);
         arrow.passed = c.passed;
         int lives = kRingLives;
-        moveArrow(arrow, lives, c.mode);
+        if (moveArrow(arrow)) chargeLeftArrow(arrow, lives);
         EXPECT_EQ(arrow.active, !c.leaves);
         EXPECT_EQ(lives, c.livesAfter);
     }

@@ -112,8 +112,7 @@ TEST_F(PlayingRingTest, ArrowStrikingARimEndBouncesTumblesNeverPassesAndCostsALi
 
     // Put the ring's centre right where the tail will be next frame.
     Arrow planned = arrow;
-    int lives = kRingLives;
-    moveArrow(planned, lives, RingMode);
+    moveArrow(planned);
     const IntPoint tail = tailHitPoint(planned);
     placeRingAt(tail.x, tail.y, 90);
     const int angle = arrow.angle;
@@ -138,8 +137,7 @@ TEST_F(PlayingRingTest, ArrowThatPassedStillBouncesButCostsNothingWhenItLeaves) 
     // After the pass the ring jumps upright onto the arrow's path: its upper
     // rim end lies where the arrow's hit point will be four frames on.
     Arrow planned = arrow;
-    int lives = kRingLives;
-    for (int i = 0; i < 4; ++i) moveArrow(planned, lives, RingMode);
+    for (int i = 0; i < 4; ++i) moveArrow(planned);
     const IntPoint head = headHitPoint(planned);
     fake::scriptRandom({head.x - 300, head.y + 34 - 180, 0});
 
@@ -324,9 +322,8 @@ private:
         Arrow arrow = state.arrows[0];
         fireArrow(arrow, archer.drawStrength, archer.aim, archer.handX, archer.handY);
         const Ring& ring = state.ring;
-        int lives = kRingLives;
         for (int frame = 0; frame < 300 && arrow.active; ++frame) {
-            moveArrow(arrow, lives, RingMode);
+            moveArrow(arrow);
             const IntPoint head = headHitPoint(arrow);
             if (distanceBetween(head.x, head.y, ring.rimX1, ring.rimY1) < 14 ||
                 distanceBetween(head.x, head.y, ring.rimX2, ring.rimY2) < 14) {
