@@ -54,10 +54,10 @@ long framesToRun = -1;  // -1: until the window is closed
 // Owns the game like a ParentPlay, and keeps it busy before each frame.
 class BusyGame : public Scene {
 public:
-    BusyGame(Busy chosen, int mode) : busy(chosen), state(new PlayState{}) {
+    BusyGame(Busy chosen, GameMode mode) : busy(chosen), state(new PlayState{}) {
         initPlayState(*state, mode);
         state->readying = false;
-        if (mode == BlockMode) {
+        if (mode == GameMode::Block) {
             state->spawner.difficulty = 140;
             sub = new PlayingBlock(state);
         } else {
@@ -87,7 +87,7 @@ private:
         state->cleared = false;
         state->ring.passCount %= 25;
         keepArrowsFlying(*state);
-        if (state->mode == BlockMode) keepSkyFull(*state);
+        if (state->mode == GameMode::Block) keepSkyFull(*state);
     }
 
     void switchTo(ScenePlay* screen) {
@@ -101,7 +101,9 @@ private:
     long framesPlayed = 0;
 };
 
-Scene* makeBusyGame() { return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? BlockMode : RingMode); }
+Scene* makeBusyGame() {
+    return new BusyGame(chosenScreen, chosenScreen == Busy::Block ? GameMode::Block : GameMode::Ring);
+}
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "menus/game_over.h"
 
-#include <cassert>
 #include <cstdio>
 
 #include "app/assets.h"
@@ -15,13 +14,11 @@ GameOver::GameOver(PlayState* state)
       retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
       titleButton(TextButton::placedAt(430, 400, "タイトル", 8)),
       rankTitle{} {
-    assert((playState->mode == RingMode || playState->mode == BlockMode) &&
-           "the mode picks one of the two best scores");
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
     // Kept in memory only: the file is written on leaving.
-    int& best = hiscores.best[playState->mode];
+    int& best = hiscores.bestOf(playState->mode);
     if (best < playState->score) {
         best = playState->score;
         isNewBest = true;
@@ -72,7 +69,7 @@ void GameOver::drawResult() const {
     // Full-width and ASCII spaces line the three values up in one column.
     kit::drawFormattedText(180, 170, white, font, "　　スコア 　　%d", playState->score);
     kit::drawFormattedText(180, 210, white, font, "　 　称号  　　%s", rankTitle);
-    kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.best[playState->mode]);
+    kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.bestOf(playState->mode));
     if (isNewBest) kit::drawText(560, 300, "NEW", kit::color(255, 80, 0), font);
 }
 

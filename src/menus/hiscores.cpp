@@ -1,5 +1,6 @@
 #include "menus/hiscores.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "platform/kit.h"
@@ -22,6 +23,12 @@ void encodeValue(int value, unsigned char* bytes) {
     for (int i = 0; i < kValueBytes; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i) & 0xFF);
 }
 
+// The file's order: ring mode's best first.
+int slotOf(GameMode mode) {
+    assert((mode == GameMode::Ring || mode == GameMode::Block) && "the mode picks one of the two best scores");
+    return mode == GameMode::Ring ? 0 : 1;
+}
+
 }  // namespace
 
 Hiscores::Hiscores() : best{0, 0} {
@@ -34,6 +41,10 @@ Hiscores::Hiscores() : best{0, 0} {
 }
 
 Hiscores::~Hiscores() { save(); }
+
+int& Hiscores::bestOf(GameMode mode) { return best[slotOf(mode)]; }
+
+int Hiscores::bestOf(GameMode mode) const { return best[slotOf(mode)]; }
 
 void Hiscores::save() const {
     unsigned char bytes[kFileBytes];

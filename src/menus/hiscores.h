@@ -2,6 +2,8 @@
 // little-endian numbers. Read on construction, written on destruction.
 #pragma once
 
+#include "play/game_mode.h"
+
 class Hiscores {
 public:
     Hiscores();
@@ -11,6 +13,8 @@ public:
 
     // Writes the file now. A file that cannot be written is skipped silently.
     void save() const;
+    int& bestOf(GameMode mode);
+    int bestOf(GameMode mode) const;
 
-    int best[2];  // indexed by game mode
+    int best[2];  // ring mode's, then block mode's, as in the file
 };

@@ -7,8 +7,7 @@
 #include "play/parent_play.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
-#include "play/playing_ring.h"
+#include "play/playing.h"
 
 Pause::Pause(PlayState* state)
     : ScenePlay(state),
@@ -36,15 +35,8 @@ void Pause::process() {
         bool drawingOn =
             inputIs(kLeftButtonInput, InputPhase::Held) || inputIs(kLeftButtonInput, InputPhase::JustPressed);
         if (!drawingOn) letGoWithoutShot(playState->archer);
-        // The play screens keep everything in the PlayState, so a fresh one continues the game.
         // A game paused in its countdown counts down anew, so that the player is ready again.
-        if (playState->readying) {
-            next = new Ready(playState);
-        } else if (playState->mode == RingMode) {
-            next = new PlayingRing(playState);
-        } else {
-            next = new PlayingBlock(playState);
-        }
+        next = playState->readying ? new Ready(playState) : makePlayScreen(playState);
     } else if (titleButton.isClicked()) {
         next = new Title;
     }

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "play/play_state.h"
-
 namespace {
 
 struct RankRow {
@@ -33,7 +31,7 @@ const char* pickRank(const RankRow (&rows)[N], const char* topRank, int score) {
 
 }  // namespace
 
-const char* rankTitleFor(int mode, int score) {
-    if (mode == RingMode) return pickRank(kRingRanks, kRingTopRank, score);
+const char* rankTitleFor(GameMode mode, int score) {
+    if (mode == GameMode::Ring) return pickRank(kRingRanks, kRingTopRank, score);
     return pickRank(kBlockRanks, kBlockTopRank, score);
 }

@@ -3,15 +3,10 @@
 #include "app/assets.h"
 #include "play/parent_play.h"
 
-namespace {
-
-constexpr int kExitEntry = 2;
-
-}  // namespace
-
 Title::Title()
-    : menuButtons{TextButton(280, "リングモード", 0, true), TextButton(350, "ブロックモード", 0, true),
-                  TextButton(420, "終了", 0, true)} {
+    : modeEntries{{GameMode::Ring, TextButton(280, "リングモード", 0, true)},
+                  {GameMode::Block, TextButton(350, "ブロックモード", 0, true)}},
+      exitButton(420, "終了", 0, true) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
 }
 
@@ -24,19 +19,21 @@ Scene* Title::update() {
 }
 
 void Title::process() {
-    for (int i = 0; i < 3; ++i) {
-        TextButton& entry = menuButtons[i];
-        entry.updateHover();
-        if (entry.hovered && i != kExitEntry) shownBest = hiscores.best[i];
-        if (entry.isClicked()) next = i == kExitEntry ? nullptr : new ParentPlay(i);
+    for (ModeEntry& entry : modeEntries) {
+        entry.button.updateHover();
+        if (entry.button.hovered) shownBest = hiscores.bestOf(entry.mode);
+        if (entry.button.isClicked()) next = new ParentPlay(entry.mode);
     }
+    exitButton.updateHover();
+    if (exitButton.isClicked()) next = nullptr;
 }
 
 void Title::draw() const {
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color white = kit::color(255, 255, 255);
     kit::drawText(235, 100, "ネモリス", black, assets->fontLogo);
-    for (const TextButton& entry : menuButtons) entry.draw();
+    for (const ModeEntry& entry : modeEntries) entry.button.draw();
+    exitButton.draw();
     // One pixel past the screen on three sides, so no white edge shows.
     kit::fillBox(-1, 525, 801, 601, black);
     kit::drawFormattedText(20, 545, white, assets->fontResult, "ハイスコア:%d", shownBest);

@@ -7,10 +7,9 @@
 #include "platform/kit.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
-#include "play/playing_ring.h"
+#include "play/playing.h"
 
-ParentPlay::ParentPlay(int mode) : subScene(nullptr), playState(new PlayState{}) {
+ParentPlay::ParentPlay(GameMode mode) : subScene(nullptr), playState(new PlayState{}) {
     initPlayState(*playState, mode);
     subScene = new Ready(playState);
 }
@@ -54,10 +53,8 @@ Scene* Ready::update() {
         next = new Pause(playState);
     } else if (frames < static_cast<unsigned>(2 * framePacer.fps)) {
         ++frames;
-    } else if (playState->mode == RingMode) {
-        next = new PlayingRing(playState);
     } else {
-        next = new PlayingBlock(playState);
+        next = makePlayScreen(playState);
     }
     return next;
 }

@@ -2,11 +2,12 @@
 // as a single screen that runs sub-screens of its own.
 #pragma once
 
+#include "play/game_mode.h"
 #include "play/scene_play.h"
 
 class ParentPlay : public Scene {
 public:
-    explicit ParentPlay(int mode);
+    explicit ParentPlay(GameMode mode);
     ~ParentPlay() override;
     Scene* update() override;
 

@@ -34,7 +34,7 @@ void drawBlockLives(int blockLives) {
 void drawPlayField(const PlayState& state) {
     kit::drawImage(0, 0, assets->imgBack.handle, true);
     drawArcher(state.archer);
-    if (state.mode == BlockMode) {
+    if (state.mode == GameMode::Block) {
         drawBirds(state.birds, state.spawner);
     } else if (!state.readying) {
         drawRingBack(state.ring);
@@ -42,14 +42,14 @@ void drawPlayField(const PlayState& state) {
     for (const Arrow& arrow : state.arrows) {
         if (arrow.active) drawArrow(arrow);
     }
-    if (state.mode == RingMode) {
+    if (state.mode == GameMode::Ring) {
         // The ring stays hidden through the countdown; the level and the lives show.
         if (!state.readying) drawRingFront(state.ring);
         drawRingLevel(state.ring);
         drawRingLives(state.ringLives);
     }
     kit::drawFormattedText(640, 10, kit::color(255, 255, 0), assets->fontHud, "SCORE:%04d", state.score);
-    if (state.mode == BlockMode) drawBlockLives(state.blockLives);
+    if (state.mode == GameMode::Block) drawBlockLives(state.blockLives);
 }
 
 void drawVeiledPlayField(const PlayState& state) {

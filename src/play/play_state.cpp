@@ -1,6 +1,6 @@
 #include "play/play_state.h"
 
-void initPlayState(PlayState& state, int mode) {
+void initPlayState(PlayState& state, GameMode mode) {
     resetArcher(state.archer);
     resetArrows(state.arrows);
     resetBirds(state.birds, state.spawner);

@@ -4,9 +4,8 @@
 #include "play/archer.h"
 #include "play/arrows.h"
 #include "play/birds.h"
+#include "play/game_mode.h"
 #include "play/ring.h"
-
-enum GameMode : int { RingMode = 0, BlockMode = 1 };
 
 constexpr int kRingLives = 5;
 constexpr int kBlockLives = 2;
@@ -19,10 +18,10 @@ struct PlayState {
     Ring ring;
     int score;
     int blockLives;
-    int mode;  // RingMode or BlockMode
+    GameMode mode;
     int ringLives;
     bool readying;  // the countdown runs
     bool cleared;   // ring mode completed
 };
 
-void initPlayState(PlayState& state, int mode);
+void initPlayState(PlayState& state, GameMode mode);

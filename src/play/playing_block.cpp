@@ -3,12 +3,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/input.h"
-#include "menus/game_over.h"
-#include "menus/pause.h"
 #include "platform/kit.h"
 #include "play/arrows.h"
-#include "play/play_field.h"
 #include "play/play_state.h"
 
 namespace {
@@ -30,20 +26,9 @@ int hitSound(int combo) {
 
 }  // namespace
 
-Scene* PlayingBlock::update() {
-    const bool pauseRequested = handleInput();
-    advance(pauseRequested);
-    drawPlayField(*playState);
-    return next;
-}
-
-bool PlayingBlock::handleInput() {
-    shootIfLoosed(playState->archer, playState->arrows);
-    return pauseAsked();
-}
-
-void PlayingBlock::advance(bool pauseRequested) {
+void PlayingBlock::advance() {
     PlayState& state = *playState;
+    shootIfLoosed(state.archer, state.arrows);
     stepArcher(state.archer);
     for (Bird& bird : state.birds) {
         if (bird.state != BirdState::Free) updateBird(bird, state.blockLives);
@@ -59,13 +44,9 @@ void PlayingBlock::advance(bool pauseRequested) {
     } else {
         spawnBird(state.birds, state.spawner);
     }
-    // The end wins over a pause, and comes after all the frame's scoring.
-    if (state.blockLives <= 0) {
-        next = new GameOver(playState);
-    } else if (pauseRequested) {
-        next = new Pause(playState);
-    }
 }
+
+bool PlayingBlock::isOver() const { return playState->blockLives <= 0; }
 
 void hitBirds(PlayState& state) {
     for (Arrow& arrow : state.arrows) {

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "play/birds.h"
-#include "play/scene_play.h"
+#include "play/playing.h"
 
 struct Arrow;
 
-// Block mode in play. All its state lives in the PlayState, so a new one made
-// on resume continues exactly where the game stood.
-class PlayingBlock : public ScenePlay {
+// Block mode in play.
+class PlayingBlock : public Playing {
 public:
-    using ScenePlay::ScenePlay;
-    Scene* update() override;
+    using Playing::Playing;
 
 private:
-    bool handleInput();  // true when a pause is requested
-    void advance(bool pauseRequested);
+    void advance() override;
+    bool isOver() const override;
 };
 
 // Every active arrow against every falling bird; adds the points to the score.

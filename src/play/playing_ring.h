@@ -1,15 +1,13 @@
 #pragma once
 
-#include "play/scene_play.h"
+#include "play/playing.h"
 
-// Ring mode in play. All its state lives in the PlayState, so a new one made
-// on resume continues exactly where the game stood.
-class PlayingRing : public ScenePlay {
+// Ring mode in play.
+class PlayingRing : public Playing {
 public:
-    using ScenePlay::ScenePlay;
-    Scene* update() override;
+    using Playing::Playing;
 
 private:
-    bool handleInput();  // true when a pause is requested
-    void advance(bool pauseRequested);
+    void advance() override;
+    bool isOver() const override;
 };

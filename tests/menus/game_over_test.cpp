@@ -54,7 +54,7 @@ protected:
     }
 
     // The end of a game; the test owns the state, as the game's ParentPlay would.
-    void endGame(int mode, int score, bool cleared = false) {
+    void endGame(GameMode mode, int score, bool cleared = false) {
         state = std::make_unique<PlayState>();
         initPlayState(*state, mode);
         state->readying = false;
@@ -87,7 +87,7 @@ protected:
 
 // Each of the three formats is 17 bytes with its two-byte conversion.
 TEST_F(GameOverTest, ResultLinesAreTheirSeventeenByteFormatsFilledIn) {
-    endGame(RingMode, 7);
+    endGame(GameMode::Ring, 7);
     finishJingle();
     driver->frame();
     struct Line {
@@ -116,7 +116,7 @@ class GameOverJingleTest : public GameOverTest, public testing::WithParamInterfa
 
 TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
     const JingleCase& c = GetParam();
-    endGame(RingMode, 42, c.cleared);
+    endGame(GameMode::Ring, 42, c.cleared);
     const int jingle = c.cleared ? assets->sndGameclear : assets->sndGameover;
     const std::vector<fake::SoundEvent>& s = fake::sounds();
     ASSERT_EQ(s.size(), 3u);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, GameOverJingleTest,
 
 TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    endGame(RingMode, 42);
+    endGame(GameMode::Ring, 42);
     finishJingle();
     driver->frame();
 
@@ -195,7 +195,7 @@ struct BestCase {
     const char* name;
     bool fileExists;
     std::string fileBytes;
-    int mode;
+    GameMode mode;
     int score;
     bool isNewBest;
     int bestShown;
@@ -218,18 +218,18 @@ TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, GameOverBestTest,
-    testing::Values(BestCase{"EqualRing", true, savedBytes(12, 345), RingMode, 12, false, 12},
-                    BestCase{"EqualBlock", true, savedBytes(12, 345), BlockMode, 345, false, 345},
-                    BestCase{"LowerBlock", true, savedBytes(12, 345), BlockMode, 344, false, 345},
-                    BestCase{"HigherBlock", true, savedBytes(12, 345), BlockMode, 1000, true, 1000},
-                    BestCase{"OtherModesBestIgnored", true, savedBytes(500, 0), BlockMode, 20, true, 20},
-                    BestCase{"ZeroWithoutFile", false, "", RingMode, 0, false, 0},
-                    BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), RingMode, 0, true, 0}),
+    testing::Values(BestCase{"EqualRing", true, savedBytes(12, 345), GameMode::Ring, 12, false, 12},
+                    BestCase{"EqualBlock", true, savedBytes(12, 345), GameMode::Block, 345, false, 345},
+                    BestCase{"LowerBlock", true, savedBytes(12, 345), GameMode::Block, 344, false, 345},
+                    BestCase{"HigherBlock", true, savedBytes(12, 345), GameMode::Block, 1000, true, 1000},
+                    BestCase{"OtherModesBestIgnored", true, savedBytes(500, 0), GameMode::Block, 20, true, 20},
+                    BestCase{"ZeroWithoutFile", false, "", GameMode::Ring, 0, false, 0},
+                    BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), GameMode::Ring, 0, true, 0}),
     [](const testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    endGame(RingMode, 42);
+    endGame(GameMode::Ring, 42);
     driver->frame();
     ASSERT_NE(fake::findText("GAME OVER"), nullptr);
 
@@ -247,7 +247,7 @@ TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
 }
 
 TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
-    endGame(BlockMode, 77);
+    endGame(GameMode::Block, 77);
     finishJingle();
     click(kRetryX, kButtonY);
     ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
@@ -267,7 +267,7 @@ TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
 
 TEST_F(GameOverTest, ProgramEndOnTheResultKeepsTheNewBestAndLetsTheClearJingleRing) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    endGame(RingMode, 150, true);
+    endGame(GameMode::Ring, 150, true);
     driver->frame();
     fake::clearSounds();
     driver.reset();

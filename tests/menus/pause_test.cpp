@@ -35,7 +35,7 @@ protected:
 
     // A game in the middle of ring or block mode; the test owns the state, as
     // the game's ParentPlay would.
-    void startGame(int mode) {
+    void startGame(GameMode mode) {
         state = std::make_unique<PlayState>();
         initPlayState(*state, mode);
         state->readying = false;
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
-    startGame(RingMode);
+    startGame(GameMode::Ring);
     std::vector<fake::SoundEvent> music = eventsOf(assets->sndGame);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].action, fake::SoundAction::Stop);
@@ -113,7 +113,7 @@ TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
 
 struct ResumeCase {
     const char* name;
-    int mode;
+    GameMode mode;
     int x, y;          // the mouse in the frame of the release
     int releasedBits;  // buttons down the frame before, all up in the next
 };
@@ -135,7 +135,7 @@ TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
     auto* play = dynamic_cast<ScenePlay*>(driver->current);
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->playState, state.get());
-    if (c.mode == RingMode) {
+    if (c.mode == GameMode::Ring) {
         EXPECT_NE(dynamic_cast<PlayingRing*>(play), nullptr);
     } else {
         EXPECT_NE(dynamic_cast<PlayingBlock*>(play), nullptr);
@@ -150,14 +150,14 @@ TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Releases, PauseResumeTest,
-    testing::Values(ResumeCase{"RightAnywhere", RingMode, 0, 0, kit::kMouseRight},
-                    ResumeCase{"RightOverTitle", RingMode, kTitleX, kButtonY, kit::kMouseRight},
-                    ResumeCase{"RightWithLeftOnTitle", RingMode, kTitleX, kButtonY, kit::kMouseRight | kit::kMouseLeft},
-                    ResumeCase{"LeftOnResume", RingMode, kResumeX, kButtonY, kit::kMouseLeft},
-                    ResumeCase{"LeftOnResumeWithRight", RingMode, kResumeX, kButtonY,
-                               kit::kMouseRight | kit::kMouseLeft},
-                    ResumeCase{"BlockRight", BlockMode, 0, 0, kit::kMouseRight},
-                    ResumeCase{"BlockLeftOnResume", BlockMode, 250 + 80, 350 + 40, kit::kMouseLeft}),
+    testing::Values(
+        ResumeCase{"RightAnywhere", GameMode::Ring, 0, 0, kit::kMouseRight},
+        ResumeCase{"RightOverTitle", GameMode::Ring, kTitleX, kButtonY, kit::kMouseRight},
+        ResumeCase{"RightWithLeftOnTitle", GameMode::Ring, kTitleX, kButtonY, kit::kMouseRight | kit::kMouseLeft},
+        ResumeCase{"LeftOnResume", GameMode::Ring, kResumeX, kButtonY, kit::kMouseLeft},
+        ResumeCase{"LeftOnResumeWithRight", GameMode::Ring, kResumeX, kButtonY, kit::kMouseRight | kit::kMouseLeft},
+        ResumeCase{"BlockRight", GameMode::Block, 0, 0, kit::kMouseRight},
+        ResumeCase{"BlockLeftOnResume", GameMode::Block, 250 + 80, 350 + 40, kit::kMouseLeft}),
     [](const testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 // Paused in the middle of a draw: a bow whose button came up in the pause is
@@ -177,7 +177,7 @@ TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startGame(RingMode);
+        startGame(GameMode::Ring);
         state->archer.bowState = BowState::Drawing;
         state->archer.drawStrength = 30;
         auto arrowsActive = [this] {
@@ -201,7 +201,7 @@ TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
 }
 
 TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
-    startGame(BlockMode);
+    startGame(GameMode::Block);
     for (int i = 0; i < 5; ++i) {
         mouse(0, 0, kit::kMouseRight);
         driver->frame();
@@ -213,7 +213,7 @@ TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
 }
 
 TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
-    startGame(RingMode);
+    startGame(GameMode::Ring);
     mouse(kTitleX, kButtonY, kit::kMouseLeft);
     driver->frame();
     mouse(kTitleX, kButtonY);
@@ -223,7 +223,7 @@ TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
 }
 
 TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
-    startGame(BlockMode);
+    startGame(GameMode::Block);
     std::vector<unsigned char> before(sizeof(PlayState));
     std::memcpy(before.data(), state.get(), sizeof(PlayState));
 
@@ -257,14 +257,14 @@ constexpr int kCountdownFrames = 121;
 TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
     struct Case {
         const char* what;
-        int mode;
+        GameMode mode;
         int framesBeforeEsc;
         bool inCountdown;
     };
     const Case cases[] = {
-        {"ring play", RingMode, kCountdownFrames + 10, false},
-        {"block play", BlockMode, kCountdownFrames + 10, false},
-        {"the countdown", BlockMode, 30, true},
+        {"ring play", GameMode::Ring, kCountdownFrames + 10, false},
+        {"block play", GameMode::Block, kCountdownFrames + 10, false},
+        {"the countdown", GameMode::Block, 30, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

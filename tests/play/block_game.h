@@ -21,7 +21,7 @@ class BlockGame : public ::testing::Test {
 protected:
     BlockGame() {
         input = InputState{};
-        initPlayState(state, BlockMode);
+        initPlayState(state, GameMode::Block);
         state.readying = false;
     }
 

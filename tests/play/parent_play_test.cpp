@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
-    for (int mode : {RingMode, BlockMode}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
+    for (GameMode mode : {GameMode::Ring, GameMode::Block}) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
         loadFakeAssets();
         input = InputState{};
         fake::setMouse(700, 489);
@@ -75,15 +75,15 @@ TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
         EXPECT_EQ(fake::findText("READY?"), nullptr);
         ASSERT_NE(handDraw(), nullptr);
         EXPECT_EQ(handDraw()->x, 83);  // the string pulled back one pixel
-        EXPECT_EQ(drew(assets->imgRingFront.handle), mode == RingMode);
+        EXPECT_EQ(drew(assets->imgRingFront.handle), mode == GameMode::Ring);
         EXPECT_EQ(gameMusicPlays(), 1);
         EXPECT_EQ(driver.current->next, driver.current);
     }
 }
 
 TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
-    for (int mode : {RingMode, BlockMode}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
+    for (GameMode mode : {GameMode::Ring, GameMode::Block}) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
         loadFakeAssets();
         auto state = std::make_unique<PlayState>();
         initPlayState(*state, mode);
@@ -96,16 +96,16 @@ TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
         auto* playing = dynamic_cast<ScenePlay*>(driver.current);
         ASSERT_NE(playing, nullptr);
         EXPECT_EQ(playing->playState, state.get());
-        EXPECT_EQ(dynamic_cast<PlayingRing*>(playing) != nullptr, mode == RingMode);
-        EXPECT_EQ(dynamic_cast<PlayingBlock*>(playing) != nullptr, mode == BlockMode);
+        EXPECT_EQ(dynamic_cast<PlayingRing*>(playing) != nullptr, mode == GameMode::Ring);
+        EXPECT_EQ(dynamic_cast<PlayingBlock*>(playing) != nullptr, mode == GameMode::Block);
     }
 }
 
 TEST_F(ParentPlayTest, ANewGameStartsFresh) {
     auto state = std::make_unique<PlayState>();
-    initPlayState(*state, BlockMode);
+    initPlayState(*state, GameMode::Block);
     EXPECT_EQ(state->score, 0);
-    EXPECT_EQ(state->mode, BlockMode);
+    EXPECT_EQ(state->mode, GameMode::Block);
     EXPECT_EQ(state->ringLives, 5);
     EXPECT_EQ(state->blockLives, 2);
     EXPECT_TRUE(state->readying);
@@ -138,7 +138,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
         loadFakeAssets();
         input = InputState{};
         {
-            ScreenDriver driver(new ParentPlay(BlockMode));
+            ScreenDriver driver(new ParentPlay(GameMode::Block));
             driver.frames(c.framesBeforeTheEnd);
             if (c.pause) {
                 fake::setButtons(kit::kMouseRight);
@@ -163,7 +163,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
 }
 
 TEST_F(ParentPlayTest, AScreenFromOutsideTheGameGoesToTheFrameLoop) {
-    ScreenDriver driver(new ParentPlay(RingMode));
+    ScreenDriver driver(new ParentPlay(GameMode::Ring));
     Scene* game = driver.current;
     driver.frames(kCountdownFrames + 2);
     fake::setButtons(kit::kMouseRight);

@@ -25,7 +25,7 @@ protected:
         fake::setMouse(700, 489);
     }
 
-    std::unique_ptr<PlayState> game(int mode, bool readying) {
+    std::unique_ptr<PlayState> game(GameMode mode, bool readying) {
         auto state = std::make_unique<PlayState>();
         initPlayState(*state, mode);
         state->readying = readying;
@@ -66,23 +66,23 @@ protected:
 
 TEST_F(PlayFieldTest, LifeIconsShowTheLivesLeft) {
     const struct {
-        int mode;
+        GameMode mode;
         int lives;
         std::vector<Icon> icons;
     } cases[] = {
-        {RingMode, 5, {{15, true}, {49, true}, {83, true}, {117, true}, {151, true}}},
-        {RingMode, 3, {{15, true}, {49, true}, {83, true}, {117, false}, {151, false}}},
-        {RingMode, 0, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
-        {RingMode, -2, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
-        {BlockMode, 2, {{15, true}, {55, true}}},
-        {BlockMode, 1, {{15, true}, {55, false}}},
-        {BlockMode, 0, {{15, false}, {55, false}}},
-        {BlockMode, -1, {{15, false}, {55, false}}},
+        {GameMode::Ring, 5, {{15, true}, {49, true}, {83, true}, {117, true}, {151, true}}},
+        {GameMode::Ring, 3, {{15, true}, {49, true}, {83, true}, {117, false}, {151, false}}},
+        {GameMode::Ring, 0, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
+        {GameMode::Ring, -2, {{15, false}, {49, false}, {83, false}, {117, false}, {151, false}}},
+        {GameMode::Block, 2, {{15, true}, {55, true}}},
+        {GameMode::Block, 1, {{15, true}, {55, false}}},
+        {GameMode::Block, 0, {{15, false}, {55, false}}},
+        {GameMode::Block, -1, {{15, false}, {55, false}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lives " << c.lives);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " lives " << c.lives);
         auto state = game(c.mode, false);
-        (c.mode == RingMode ? state->ringLives : state->blockLives) = c.lives;
+        (c.mode == GameMode::Ring ? state->ringLives : state->blockLives) = c.lives;
         drawPlayField(*state);
         const std::vector<Icon> icons = lifeIcons();
         ASSERT_EQ(icons.size(), c.icons.size());
@@ -98,7 +98,7 @@ TEST_F(PlayFieldTest, ScoreShowsFourDigitsAtLeast) {
         int score;
         const char* text;
     } cases[] = {{0, "SCORE:0000"}, {42, "SCORE:0042"}, {9999, "SCORE:9999"}, {10000, "SCORE:10000"}};
-    for (int mode : {RingMode, BlockMode}) {
+    for (GameMode mode : {GameMode::Ring, GameMode::Block}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text);
             auto state = game(mode, false);
@@ -115,7 +115,7 @@ TEST_F(PlayFieldTest, ScoreShowsFourDigitsAtLeast) {
 }
 
 TEST_F(PlayFieldTest, AnArrowThroughTheRingIsDrawnBetweenItsHalves) {
-    auto state = game(RingMode, false);
+    auto state = game(GameMode::Ring, false);
     state->ring.x = 500;
     state->ring.y = 300;
     state->ring.tilt = 70;
@@ -146,7 +146,7 @@ TEST_F(PlayFieldTest, AnArrowThroughTheRingIsDrawnBetweenItsHalves) {
 }
 
 TEST_F(PlayFieldTest, OnlyArrowsInFlightAreDrawn) {
-    auto state = game(BlockMode, false);
+    auto state = game(GameMode::Block, false);
     fireArrow(state->arrows[2], 20, 10, 470, 300);
     fireArrow(state->arrows[9], 20, 10, 200, 100);
     state->arrows[9].active = false;
@@ -163,7 +163,7 @@ TEST_F(PlayFieldTest, OnlyArrowsInFlightAreDrawn) {
 }
 
 TEST_F(PlayFieldTest, DuringTheCountdownTheRingIsHiddenButLevelAndLivesShow) {
-    auto state = game(RingMode, true);
+    auto state = game(GameMode::Ring, true);
     drawPlayField(*state);
     EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);
     EXPECT_EQ(orderOf(assets->imgRingFront.handle), -1);
@@ -175,7 +175,7 @@ TEST_F(PlayFieldTest, DuringTheCountdownTheRingIsHiddenButLevelAndLivesShow) {
 TEST_F(PlayFieldTest, BlockModeShowsTheBirdsLevelAndNoRing) {
     for (bool readying : {true, false}) {
         SCOPED_TRACE(testing::Message() << "readying " << readying);
-        auto state = game(BlockMode, readying);
+        auto state = game(GameMode::Block, readying);
         drawPlayField(*state);
         EXPECT_NE(fake::findText("Lv-1"), nullptr);
         EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);
