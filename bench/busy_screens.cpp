@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/frame_loop.h"
+#include "app/input.h"
 #include "menus/game_over.h"
 #include "menus/pause.h"
 #include "platform/kit.h"
@@ -55,7 +56,7 @@ long framesToRun = -1;  // -1: until the window is closed
 class BusyGame : public Scene {
 public:
     BusyGame(Busy chosen, GameMode mode) : busy(chosen), state(new PlayState{}) {
-        initPlayState(*state, mode);
+        initPlayState(*state, mode, *assets, input.current.mouse);
         state->readying = false;
         if (mode == GameMode::Block) {
             state->spawner.difficulty = 140;

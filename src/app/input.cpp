@@ -27,6 +27,8 @@ void captureInput() {
     int buttons = kit::mouseButtons();
     input.current.rightButton = static_cast<std::uint8_t>(buttons & kit::kMouseRight);
     input.current.leftButton = static_cast<std::uint8_t>(buttons & kit::kMouseLeft);
+    // After the buttons: a press or release taken this frame gives its own place.
+    input.current.mouse = kit::mousePosition();
 }
 
 bool inputIs(int index, InputPhase phase) { return phaseOf(index) == phase; }
@@ -36,7 +38,7 @@ bool pauseAsked() {
 }
 
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom) {
-    kit::Point mouse = kit::mousePosition();
+    const kit::Point mouse = input.current.mouse;
     if (phaseOf(kLeftButtonInput) != phase) return false;
     return left <= mouse.x && mouse.x <= right && top <= mouse.y && mouse.y <= bottom;
 }

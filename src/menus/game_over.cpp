@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/assets.h"
+#include "app/input.h"
 #include "menus/rank_titles.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
@@ -39,7 +40,7 @@ void GameOver::process() {
     retryButton.updateHover();
     titleButton.updateHover();
     if (retryButton.isClicked()) {
-        next = new ParentPlay(playState->mode);
+        next = new ParentPlay(playState->mode, input.current.mouse);
     } else if (titleButton.isClicked()) {
         // The new title screen reads the file before this screen is destroyed.
         hiscores.save();

@@ -1,6 +1,7 @@
 #include "menus/title.h"
 
 #include "app/assets.h"
+#include "app/input.h"
 #include "play/parent_play.h"
 
 Title::Title()
@@ -22,7 +23,7 @@ void Title::process() {
     for (ModeEntry& entry : modeEntries) {
         entry.button.updateHover();
         if (entry.button.hovered) shownBest = hiscores.bestOf(entry.mode);
-        if (entry.button.isClicked()) next = new ParentPlay(entry.mode);
+        if (entry.button.isClicked()) next = new ParentPlay(entry.mode, input.current.mouse);
     }
     exitButton.updateHover();
     if (exitButton.isClicked()) next = nullptr;

@@ -31,11 +31,11 @@ IntPoint turnAboutPivot(const Archer& archer, int distance, int degrees) {
 
 }  // namespace
 
-void resetArcher(Archer& archer) {
-    archer.bodyImage = assets->imgShooterBody;
-    archer.armImage = assets->imgShooterArm;
-    archer.handImage = assets->imgHand;
-    archer.arrowImage = assets->imgArrow;
+void resetArcher(Archer& archer, const AssetTable& table, kit::Point mouse) {
+    archer.bodyImage = table.imgShooterBody;
+    archer.armImage = table.imgShooterArm;
+    archer.handImage = table.imgHand;
+    archer.arrowImage = table.imgArrow;
 
     archer.bodyX = kBodyX;
     archer.bodyY = kGroundY - archer.bodyImage.height;
@@ -50,7 +50,7 @@ void resetArcher(Archer& archer) {
     archer.stringBottomX = kStringX;
     archer.stringBottomY = archer.bodyY + kStringBottomDown;
 
-    aimAtMouse(archer);
+    aimAtMouse(archer, mouse);
 
     archer.handDist = distanceBetween(archer.pivotX, archer.pivotY, archer.handX, archer.handY);
     archer.stringTopDist = distanceBetween(archer.pivotX, archer.pivotY, archer.stringTopX, archer.stringTopY);
@@ -64,12 +64,11 @@ void resetArcher(Archer& archer) {
     archer.bowState = BowState::Idle;
 
     placeHandAtRest(archer);
-    aimAtMouse(archer);
+    aimAtMouse(archer, mouse);
     placeString(archer);
 }
 
-void aimAtMouse(Archer& archer) {
-    const kit::Point mouse = kit::mousePosition();
+void aimAtMouse(Archer& archer, kit::Point mouse) {
     const int direction = angleBetween(archer.handX, archer.handY, mouse.x, mouse.y);
     if (direction > kAimUpLimit && direction <= 180) {
         archer.aim = kAimUpLimit;
@@ -135,7 +134,7 @@ void letGoWithoutShot(Archer& archer) {
     placeString(archer);
 }
 
-void stepArcher(Archer& archer) {
+void stepArcher(Archer& archer, kit::Point mouse) {
     switch (archer.bowState) {
         case BowState::Idle:
             placeHandAtRest(archer);
@@ -149,7 +148,7 @@ void stepArcher(Archer& archer) {
             if (archer.cooldown > 0) --archer.cooldown;
             break;
     }
-    aimAtMouse(archer);
+    aimAtMouse(archer, mouse);
     placeString(archer);
 }
 

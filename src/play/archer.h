@@ -44,9 +44,10 @@ struct Archer {
     ImageEntry arrowImage;
 };
 
-void resetArcher(Archer& archer);
+// The archer at rest, aiming at the mouse.
+void resetArcher(Archer& archer, const AssetTable& table, kit::Point mouse);
 // Aims from the nock point at the mouse, within 85 degrees up and 40 down.
-void aimAtMouse(Archer& archer);
+void aimAtMouse(Archer& archer, kit::Point mouse);
 void placeHandAtRest(Archer& archer);
 void placeHandDrawn(Archer& archer);
 void placeString(Archer& archer);
@@ -57,5 +58,5 @@ bool bowInput(Archer& archer);
 // shot: the bow goes back to rest.
 void letGoWithoutShot(Archer& archer);
 // The per-frame step after bowInput: draw, cooldown, aim, string.
-void stepArcher(Archer& archer);
+void stepArcher(Archer& archer, kit::Point mouse);
 void drawArcher(const Archer& archer);

@@ -14,7 +14,7 @@ constexpr int kTumbleDegreesPerFrame = 4;
 
 }  // namespace
 
-void resetArrows(Arrow (&arrows)[kArrowSlots]) {
+void resetArrows(Arrow (&arrows)[kArrowSlots], const ImageEntry& image) {
     for (Arrow& arrow : arrows) {
         arrow.headX = 0.0f;
         arrow.headY = 0.0f;
@@ -23,7 +23,7 @@ void resetArrows(Arrow (&arrows)[kArrowSlots]) {
         arrow.velX = 0.0f;
         arrow.velY = 0.0f;
         arrow.hitRadius = kArrowHitRadius;
-        arrow.image = assets->imgArrow;
+        arrow.image = image;
         arrow.aligned = false;
         arrow.canPass = false;
         arrow.active = false;

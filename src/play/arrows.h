@@ -28,7 +28,7 @@ struct Arrow {
 };
 
 // Every slot empty, as a new game starts.
-void resetArrows(Arrow (&arrows)[kArrowSlots]);
+void resetArrows(Arrow (&arrows)[kArrowSlots], const ImageEntry& image);
 // The shooting step of both play modes: when the bow looses, the first free
 // slot is fired and the shot sounds (also when every slot is in flight).
 void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]);

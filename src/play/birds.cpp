@@ -56,7 +56,7 @@ int comboFont(int combo) {
 
 }  // namespace
 
-void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner) {
+void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner, const AssetTable& table) {
     for (Bird& bird : birds) {
         bird = Bird{};
         bird.radius = kBirdRadius;
@@ -64,8 +64,8 @@ void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner) {
     }
     spawner.kindSpeed[0] = kCrowSpeed;
     spawner.kindSpeed[1] = kHawkSpeed;
-    spawner.kindCells[0] = assets->imgCrow;
-    spawner.kindCells[1] = assets->imgHawk;
+    spawner.kindCells[0] = table.imgCrow;
+    spawner.kindCells[1] = table.imgHawk;
     spawner.spawnDelay = kFirstSpawnDelay;
     spawner.hitScore = kHitScore;
     spawner.difficulty = 0;

@@ -37,7 +37,7 @@ struct BirdSpawner {
     int lateSpawns;                  // birds started since the last level step, from difficulty 90 on
 };
 
-void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner);
+void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner, const AssetTable& table);
 void startBird(Bird& bird, const ImageEntry* cells, int speed, int spawnX, int spawnY);
 // One frame of one bird; a bird that leaves the bottom takes one of blockLives.
 void updateBird(Bird& bird, int& blockLives);

@@ -9,8 +9,8 @@
 #include "play/play_state.h"
 #include "play/playing.h"
 
-ParentPlay::ParentPlay(GameMode mode) : subScene(nullptr), playState(new PlayState{}) {
-    initPlayState(*playState, mode);
+ParentPlay::ParentPlay(GameMode mode, kit::Point mouse) : subScene(nullptr), playState(new PlayState{}) {
+    initPlayState(*playState, mode, *assets, mouse);
     subScene = new Ready(playState);
 }
 

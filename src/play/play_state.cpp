@@ -1,9 +1,9 @@
 #include "play/play_state.h"
 
-void initPlayState(PlayState& state, GameMode mode) {
-    resetArcher(state.archer);
-    resetArrows(state.arrows);
-    resetBirds(state.birds, state.spawner);
+void initPlayState(PlayState& state, GameMode mode, const AssetTable& table, kit::Point mouse) {
+    resetArcher(state.archer, table, mouse);
+    resetArrows(state.arrows, table.imgArrow);
+    resetBirds(state.birds, state.spawner, table);
     resetRing(state.ring);
     state.score = 0;
     state.mode = mode;

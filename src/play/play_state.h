@@ -24,4 +24,5 @@ struct PlayState {
     bool cleared;   // ring mode completed
 };
 
-void initPlayState(PlayState& state, GameMode mode);
+// A new game of the mode, the archer aiming at the mouse.
+void initPlayState(PlayState& state, GameMode mode, const AssetTable& table, kit::Point mouse);

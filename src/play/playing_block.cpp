@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/input.h"
 #include "platform/kit.h"
 #include "play/arrows.h"
 #include "play/play_state.h"
@@ -29,7 +30,7 @@ int hitSound(int combo) {
 void PlayingBlock::advance() {
     PlayState& state = *playState;
     shootIfLoosed(state.archer, state.arrows);
-    stepArcher(state.archer);
+    stepArcher(state.archer, input.current.mouse);
     for (Bird& bird : state.birds) {
         if (bird.state != BirdState::Free) updateBird(bird, state.blockLives);
     }

@@ -1,11 +1,12 @@
 #include "play/playing_ring.h"
 
+#include "app/input.h"
 #include "play/play_state.h"
 
 void PlayingRing::advance() {
     PlayState& state = *playState;
     if (state.ringLives > 0) shootIfLoosed(state.archer, state.arrows);
-    stepArcher(state.archer);
+    stepArcher(state.archer, input.current.mouse);
     for (Arrow& arrow : state.arrows) {
         if (!arrow.active) continue;
         if (moveArrow(arrow)) chargeLeftArrow(arrow, state.ringLives);

@@ -56,7 +56,7 @@ protected:
     // The end of a game; the test owns the state, as the game's ParentPlay would.
     void endGame(GameMode mode, int score, bool cleared = false) {
         state = std::make_unique<PlayState>();
-        initPlayState(*state, mode);
+        initPlayState(*state, mode, *assets, {0, 0});
         state->readying = false;
         state->score = score;
         state->cleared = cleared;

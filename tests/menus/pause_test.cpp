@@ -37,7 +37,7 @@ protected:
     // the game's ParentPlay would.
     void startGame(GameMode mode) {
         state = std::make_unique<PlayState>();
-        initPlayState(*state, mode);
+        initPlayState(*state, mode, *assets, {0, 0});
         state->readying = false;
         state->score = 42;
         state->ringLives = 3;
@@ -272,7 +272,7 @@ TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
         input = InputState{};
         TempWorkDir dir;
         fake::setMouse(10, 300);
-        ScreenDriver driver(new ParentPlay(c.mode));
+        ScreenDriver driver(new ParentPlay(c.mode, {10, 300}));
         driver.frames(c.framesBeforeEsc);
         fake::clearSounds();
         auto gameMusic = [] {

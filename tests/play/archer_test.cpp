@@ -16,12 +16,12 @@ namespace {
 class BowStage : public Scene {
 public:
     BowStage() {
-        resetArcher(archer);
-        resetArrows(arrows);
+        resetArcher(archer, *assets, kit::mousePosition());
+        resetArrows(arrows, assets->imgArrow);
     }
     Scene* update() override {
         shootIfLoosed(archer, arrows);
-        stepArcher(archer);
+        stepArcher(archer, input.current.mouse);
         return next;
     }
     Archer archer{};
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ArcherTest, ResetPlacesTheArcherAtTheLowerLeft) {
     Archer archer{};
-    resetArcher(archer);
+    resetArcher(archer, *assets, {700, kRestY});
     EXPECT_EQ(archer.bodyX, 40);
     EXPECT_EQ(archer.bodyY, 445);
     EXPECT_EQ(archer.pivotX, 61);
@@ -80,25 +80,23 @@ TEST_F(ArcherTest, AimFollowsTheMouseWithin85UpAnd40Down) {
         int aim;
     };
     const Case cases[] = {
-        {300, 0, 0},     {0, -300, 85},   {-300, 0, 85},   {0, 300, 320},  {1, -12, 85}, {1, -15, 85},
-        {-300, -30, 85}, {-300, 30, 320}, {100, 1, 360},  // less than a degree below the axis
-        {100, 83, 321},  {100, 84, 320},  {100, 100, 320}, {100, -50, 26}, {0, 0, 0},  // the mouse right on the nock
-                                                                                       // point
+        {300, 0, 0},    {0, -300, 85},   {-300, 0, 85},   {0, 300, 320},  {1, -12, 85},
+        {1, -15, 85},   {-300, -30, 85}, {-300, 30, 320}, {100, 1, 360},  // less than a degree below the axis
+        {100, 83, 321}, {100, 84, 320},  {100, 100, 320}, {100, -50, 26}, {0, 0, 0},  // the mouse right on the nock
+                                                                                      // point
     };
     Archer archer{};
-    resetArcher(archer);
+    resetArcher(archer, *assets, {700, kRestY});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
-        fake::setMouse(archer.handX + c.dx, archer.handY + c.dy);
-        aimAtMouse(archer);
+        aimAtMouse(archer, {archer.handX + c.dx, archer.handY + c.dy});
         EXPECT_EQ(archer.aim, c.aim);
     }
 }
 
 TEST_F(ArcherTest, AimedUpTheBowTurnsAboutTheShoulder) {
-    fake::setMouse(0, 0);  // up and behind: clamped to 85 from any nock point
     Archer archer{};
-    resetArcher(archer);
+    resetArcher(archer, *assets, {0, 0});  // up and behind: clamped to 85 from any nock point
     ASSERT_EQ(archer.aim, 85);
     const IntPoint hand = pointAt(61, 518, 38, (85 + 51) % 360);
     const IntPoint top = pointAt(61, 518, 75, (85 + 73) % 360);
@@ -196,9 +194,8 @@ TEST_F(ArcherTest, DrawStrengthStopsAt50) {
 }
 
 TEST_F(ArcherTest, DrawnWithTheNockedArrowAndTwoStringLines) {
-    fake::setMouse(700, 200);
     Archer archer{};
-    resetArcher(archer);
+    resetArcher(archer, *assets, {700, 200});
     const int aim = archer.aim;
     ASSERT_GT(aim, 0);
     drawArcher(archer);
@@ -249,7 +246,7 @@ TEST_F(ArcherTest, DrawnWithTheNockedArrowAndTwoStringLines) {
 
 TEST_F(ArcherTest, JustReleasedTheStringIsOneStraightLine) {
     Archer archer{};
-    resetArcher(archer);
+    resetArcher(archer, *assets, {700, kRestY});
     archer.bowState = BowState::Released;
     drawArcher(archer);
 

@@ -23,12 +23,12 @@ constexpr float kDegree = 0.017453292f;
 class ArrowStage : public Scene {
 public:
     explicit ArrowStage(bool arrowsFly) : flying(arrowsFly) {
-        resetArcher(archer);
-        resetArrows(arrows);
+        resetArcher(archer, *assets, kit::mousePosition());
+        resetArrows(arrows, assets->imgArrow);
     }
     Scene* update() override {
         shootIfLoosed(archer, arrows);
-        stepArcher(archer);
+        stepArcher(archer, input.current.mouse);
         for (Arrow& arrow : arrows) {
             if (flying && arrow.active) moveArrow(arrow);
         }
@@ -46,7 +46,7 @@ protected:
         input = InputState{};
         startFramePacer();
         fake::setMouse(700, 489);
-        resetArrows(slots);
+        resetArrows(slots, assets->imgArrow);
     }
 
     // Draws for `holdFrames`, lets go, and waits out the cooldown, so that

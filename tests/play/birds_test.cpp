@@ -37,7 +37,7 @@ const fake::DrawCall* birdDrawnAt(int centreX) {
 TEST(BirdsAfterCountdown, FirstBirdInThe61stFrameOfPlayThenEvery121) {
     loadFakeAssets();
     input = InputState{};
-    ScreenDriver driver(new ParentPlay(GameMode::Block));
+    ScreenDriver driver(new ParentPlay(GameMode::Block, {0, 0}));
     const int countdownFrames = 121;
     std::vector<int> appearances;
     for (int frame = 1; frame <= countdownFrames + 400; ++frame) {
@@ -135,7 +135,7 @@ TEST_F(BlockGame, TheDrawsPickTheKindAndThePlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kindDraw);
-        initPlayState(state, GameMode::Block);
+        initPlayState(state, GameMode::Block, *assets, {0, 0});
         fake::scriptRandom({c.kindDraw, c.placeDraw});
         fake::randomMaxes().clear();
         driver.frames(61);
@@ -157,7 +157,7 @@ TEST_F(BlockGame, ABirdLeavingTheBottomTakesALife) {
     const Case cases[] = {{0, 663}, {99, 332}};  // a crow, a hawk
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kindDraw);
-        initPlayState(state, GameMode::Block);
+        initPlayState(state, GameMode::Block, *assets, {0, 0});
         fake::scriptRandom({c.kindDraw, 300});  // centre x 429; later birds come at 129
         driver.frames(61);
         ASSERT_NE(birdDrawnAt(429), nullptr);

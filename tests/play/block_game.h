@@ -21,7 +21,7 @@ class BlockGame : public ::testing::Test {
 protected:
     BlockGame() {
         input = InputState{};
-        initPlayState(state, GameMode::Block);
+        initPlayState(state, GameMode::Block, *assets, {0, 0});
         state.readying = false;
     }
 
@@ -51,6 +51,7 @@ protected:
         return found;
     }
 
+    // First: the fake kit starts afresh before the driver reads its clock.
     struct FakeAssets {
         FakeAssets() { loadFakeAssets(); }
     } fakeAssets;

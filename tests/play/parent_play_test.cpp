@@ -50,7 +50,7 @@ TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
         input = InputState{};
         fake::setMouse(700, 489);
         fake::setButtons(kit::kMouseLeft);  // held all along: the bow waits for play
-        ScreenDriver driver(new ParentPlay(mode));
+        ScreenDriver driver(new ParentPlay(mode, {700, 489}));
         EXPECT_TRUE(fake::sounds().empty());
 
         for (int frame = 1; frame <= kCountdownFrames; ++frame) {
@@ -86,7 +86,7 @@ TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
         SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
         loadFakeAssets();
         auto state = std::make_unique<PlayState>();
-        initPlayState(*state, mode);
+        initPlayState(*state, mode, *assets, {0, 0});
         ScreenDriver driver(new Ready(state.get()));
         driver.frames(kCountdownFrames - 1);
         EXPECT_NE(dynamic_cast<Ready*>(driver.current), nullptr);
@@ -103,7 +103,7 @@ TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
 
 TEST_F(ParentPlayTest, ANewGameStartsFresh) {
     auto state = std::make_unique<PlayState>();
-    initPlayState(*state, GameMode::Block);
+    initPlayState(*state, GameMode::Block, *assets, {700, 489});
     EXPECT_EQ(state->score, 0);
     EXPECT_EQ(state->mode, GameMode::Block);
     EXPECT_EQ(state->ringLives, 5);
@@ -138,7 +138,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
         loadFakeAssets();
         input = InputState{};
         {
-            ScreenDriver driver(new ParentPlay(GameMode::Block));
+            ScreenDriver driver(new ParentPlay(GameMode::Block, {0, 0}));
             driver.frames(c.framesBeforeTheEnd);
             if (c.pause) {
                 fake::setButtons(kit::kMouseRight);
@@ -163,7 +163,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
 }
 
 TEST_F(ParentPlayTest, AScreenFromOutsideTheGameGoesToTheFrameLoop) {
-    ScreenDriver driver(new ParentPlay(GameMode::Ring));
+    ScreenDriver driver(new ParentPlay(GameMode::Ring, {700, 489}));
     Scene* game = driver.current;
     driver.frames(kCountdownFrames + 2);
     fake::setButtons(kit::kMouseRight);

@@ -27,7 +27,7 @@ protected:
 
     std::unique_ptr<PlayState> game(GameMode mode, bool readying) {
         auto state = std::make_unique<PlayState>();
-        initPlayState(*state, mode);
+        initPlayState(*state, mode, *assets, {700, 489});
         state->readying = readying;
         fake::clearDraws();
         return state;

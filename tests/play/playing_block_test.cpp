@@ -158,7 +158,7 @@ TEST_F(BlockGame, ARightClickPausesUnlessTheGameEndsInThatFrame) {
         SCOPED_TRACE(c.livesBefore);
         delete driver.current;
         driver.current = new PlayingBlock(&state);
-        initPlayState(state, GameMode::Block);
+        initPlayState(state, GameMode::Block, *assets, {0, 0});
         calmSky();
         state.blockLives = c.livesBefore;
         placeCrow(0, 200, 632, 2);  // falls out on the second frame

@@ -33,7 +33,7 @@ protected:
         loadFakeAssets();
         input = InputState{};
         fake::setMouse(700, 489);
-        initPlayState(state, GameMode::Ring);
+        initPlayState(state, GameMode::Ring, *assets, {700, 489});
         state.readying = false;
         driver = std::make_unique<ScreenDriver>(new PlayingRing(&state));
     }
@@ -316,9 +316,9 @@ private:
     bool wouldPass(int mouseX, int mouseY, int hold) const {
         fake::setMouse(mouseX, mouseY);
         Archer archer = state.archer;
-        stepArcher(archer);  // the frame that takes up the new aim
+        stepArcher(archer, {mouseX, mouseY});  // the frame that takes up the new aim
         archer.bowState = BowState::Drawing;
-        for (int i = 0; i < hold; ++i) stepArcher(archer);
+        for (int i = 0; i < hold; ++i) stepArcher(archer, {mouseX, mouseY});
         Arrow arrow = state.arrows[0];
         fireArrow(arrow, archer.drawStrength, archer.aim, archer.handX, archer.handY);
         const Ring& ring = state.ring;
@@ -345,7 +345,7 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
                         257, 147, 9,  284, 186, 9,  221, 202, 10, 257, 54, 0,  222, 19, 4,  207, 88,  0,
                         273, 209, 11, 29,  151, 14, 259, 205, 12, 314, 88, 11, 339, 83, 3,  78,  46,  3,
                         331, 176, 5,  350, 220, 15, 107, 180, 5,  212, 78, 1,  40,  10, 3,  162, 185, 12});
-    initPlayState(state, GameMode::Ring);
+    initPlayState(state, GameMode::Ring, *assets, {700, 489});
     state.readying = false;
     RingPlayer player(state);
 
