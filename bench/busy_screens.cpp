@@ -13,12 +13,11 @@
 
 #include "app/frame_loop.h"
 #include "app/input.h"
-#include "menus/game_over.h"
-#include "menus/pause.h"
 #include "platform/kit.h"
+#include "play/game_over.h"
+#include "play/pause.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
-#include "play/playing_ring.h"
+#include "play/playing.h"
 
 namespace {
 

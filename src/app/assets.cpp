@@ -102,13 +102,20 @@ void fillAssetTable(AssetTable& table) {
 
 Loading::Loading(Scene* (*makeNextScreen)()) : makeNext(makeNextScreen) {}
 
+// The one screen drawn before its logic: the message is shown while the
+// files load, and nothing else happens until the table is full.
 Scene* Loading::update() {
-    kit::drawDefaultText(20, 20, "Now Loading..", kit::color(0, 0, 0));
-    // Shown while the files load: nothing else happens until the table is full.
+    draw();
     kit::present();
+    load();
+    return next;
+}
+
+void Loading::load() {
     static AssetTable table;
     fillAssetTable(table);
     assets = &table;
     next = makeNext();
-    return next;
 }
+
+void Loading::draw() const { kit::drawDefaultText(20, 20, "Now Loading..", kit::color(0, 0, 0)); }

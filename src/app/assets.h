@@ -72,5 +72,8 @@ public:
     Scene* update() override;
 
 private:
+    void load();
+    void draw() const;
+
     Scene* (*makeNext)();
 };

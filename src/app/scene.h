@@ -19,3 +19,21 @@ public:
 
     Scene* next;  // screen to be current from the next frame on; this = stay
 };
+
+// The shape of most screens: the frame's logic, then its drawing, which
+// changes nothing. Base is Scene or a class derived from it.
+template <class Base>
+class ProcessThenDraw : public Base {
+public:
+    using Base::Base;
+
+    Scene* update() final {
+        process();
+        draw();
+        return this->next;
+    }
+
+private:
+    virtual void process() = 0;
+    virtual void draw() const = 0;
+};

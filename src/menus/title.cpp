@@ -13,12 +13,6 @@ Title::Title()
 
 Title::~Title() { kit::stopSound(assets->sndOpening); }
 
-Scene* Title::update() {
-    process();
-    draw();
-    return next;
-}
-
 void Title::process() {
     for (ModeEntry& entry : modeEntries) {
         entry.button.updateHover();

@@ -7,11 +7,10 @@
 
 // The menu: the logo, the two modes and the exit, and the best score of the
 // mode last pointed at. The opening music loops while it exists.
-class Title : public Scene {
+class Title : public ProcessThenDraw<Scene> {
 public:
     Title();
     ~Title() override;
-    Scene* update() override;
 
 private:
     struct ModeEntry {
@@ -19,8 +18,8 @@ private:
         TextButton button;
     };
 
-    void process();
-    void draw() const;
+    void process() override;
+    void draw() const override;
 
     Hiscores hiscores;         // read first: the save file comes before the menu
     ModeEntry modeEntries[2];  // ring mode above block mode

@@ -1,13 +1,9 @@
 #include "play/parent_play.h"
 
 #include "app/assets.h"
-#include "app/frame_loop.h"
-#include "app/input.h"
-#include "menus/pause.h"
 #include "platform/kit.h"
-#include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/playing.h"
+#include "play/ready.h"
 
 ParentPlay::ParentPlay(GameMode mode, kit::Point mouse) : subScene(nullptr), playState(new PlayState{}) {
     initPlayState(*playState, mode, *assets, mouse);
@@ -33,28 +29,4 @@ Scene* ParentPlay::update() {
         subScene = nextSub;
     }
     return this;
-}
-
-Ready::Ready(PlayState* state) : ScenePlay(state) {}
-
-Ready::~Ready() {
-    // Paused, the game is still in its countdown, and its music still to come.
-    if (pausing) return;
-    kit::playSound(assets->sndGame, kit::Playback::Loop, true);
-    playState->readying = false;
-}
-
-Scene* Ready::update() {
-    drawPlayField(*playState);
-    kit::drawText(300, 240, "READY?", kit::color(255, 0, 0), assets->fontBanner);
-    // Esc pauses the countdown too; the right button, as ever, only play.
-    if (inputIs(kit::kKeyEscape, InputPhase::JustPressed)) {
-        pausing = true;
-        next = new Pause(playState);
-    } else if (frames < static_cast<unsigned>(2 * framePacer.fps)) {
-        ++frames;
-    } else {
-        next = makePlayScreen(playState);
-    }
-    return next;
 }

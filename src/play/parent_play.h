@@ -17,15 +17,3 @@ private:
     ScenePlay* subScene;   // owned
     PlayState* playState;  // owned
 };
-
-// The READY? countdown before play.
-class Ready : public ScenePlay {
-public:
-    explicit Ready(PlayState* playState);
-    ~Ready() override;
-    Scene* update() override;
-
-private:
-    unsigned frames = 0;   // countdown frames counted so far
-    bool pausing = false;  // handed over to a pause screen
-};

@@ -1,14 +1,13 @@
 #include "play/playing.h"
 
 #include "app/input.h"
-#include "menus/game_over.h"
-#include "menus/pause.h"
+#include "play/game_over.h"
+#include "play/pause.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
-#include "play/playing_ring.h"
 
-Scene* Playing::update() {
+template <GameMode mode>
+void Playing<mode>::process() {
     advance();
     // The end of the game wins over a pause asked for in the same frame, and
     // comes after all the frame's scoring.
@@ -17,9 +16,15 @@ Scene* Playing::update() {
     } else if (pauseAsked()) {
         next = new Pause(playState);
     }
-    drawPlayField(*playState);
-    return next;
 }
+
+template <GameMode mode>
+void Playing<mode>::draw() const {
+    drawPlayField(*playState);
+}
+
+template class Playing<GameMode::Ring>;
+template class Playing<GameMode::Block>;
 
 ScenePlay* makePlayScreen(PlayState* state) {
     if (state->mode == GameMode::Ring) return new PlayingRing(state);

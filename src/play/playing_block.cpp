@@ -1,5 +1,3 @@
-#include "play/playing_block.h"
-
 #include <climits>
 #include <cstdint>
 
@@ -7,6 +5,7 @@
 #include "platform/kit.h"
 #include "play/arrows.h"
 #include "play/play_state.h"
+#include "play/playing.h"
 
 namespace {
 
@@ -25,8 +24,35 @@ int hitSound(int combo) {
     return sounds[combo / 2];
 }
 
+// The points one arrow scores against the falling birds in this test, doubling
+// its combo with each bird it brings down.
+int arrowHitsBirds(Arrow& arrow, Bird (&birds)[kBirdSlots], const BirdSpawner& spawner) {
+    int points = 0;
+    const IntPoint hitPoint = headHitPoint(arrow);
+    for (Bird& bird : birds) {
+        if (bird.state != BirdState::Falling) continue;
+        if (distanceBetween(bird.x, bird.y, hitPoint.x, hitPoint.y) >= bird.radius + arrow.hitRadius) continue;
+        bird.state = BirdState::Hit;
+        bird.timer = 0;
+        bird.animStep = 0;
+        bird.comboShown = arrow.combo;
+        kit::playSound(hitSound(arrow.combo), kit::Playback::Once, true);
+        points = addPoints(points, std::int64_t{arrow.combo} * spawner.hitScore);
+        if (arrow.combo < kMaxCombo) arrow.combo *= 2;
+    }
+    return points;
+}
+
+// Every active arrow against every falling bird; adds the points to the score.
+void hitBirds(PlayState& state) {
+    for (Arrow& arrow : state.arrows) {
+        if (arrow.active) state.score = addPoints(state.score, arrowHitsBirds(arrow, state.birds, state.spawner));
+    }
+}
+
 }  // namespace
 
+template <>
 void PlayingBlock::advance() {
     PlayState& state = *playState;
     shootIfLoosed(state.archer, state.arrows);
@@ -47,27 +73,7 @@ void PlayingBlock::advance() {
     }
 }
 
-bool PlayingBlock::isOver() const { return playState->blockLives <= 0; }
-
-void hitBirds(PlayState& state) {
-    for (Arrow& arrow : state.arrows) {
-        if (arrow.active) state.score = addPoints(state.score, arrowHitsBirds(arrow, state.birds, state.spawner));
-    }
-}
-
-int arrowHitsBirds(Arrow& arrow, Bird (&birds)[kBirdSlots], const BirdSpawner& spawner) {
-    int points = 0;
-    const IntPoint hitPoint = headHitPoint(arrow);
-    for (Bird& bird : birds) {
-        if (bird.state != BirdState::Falling) continue;
-        if (distanceBetween(bird.x, bird.y, hitPoint.x, hitPoint.y) >= bird.radius + arrow.hitRadius) continue;
-        bird.state = BirdState::Hit;
-        bird.timer = 0;
-        bird.animStep = 0;
-        bird.comboShown = arrow.combo;
-        kit::playSound(hitSound(arrow.combo), kit::Playback::Once, true);
-        points = addPoints(points, std::int64_t{arrow.combo} * spawner.hitScore);
-        if (arrow.combo < kMaxCombo) arrow.combo *= 2;
-    }
-    return points;
+template <>
+bool PlayingBlock::isOver() const {
+    return playState->blockLives <= 0;
 }

@@ -1,8 +1,8 @@
-#include "play/playing_ring.h"
-
 #include "app/input.h"
 #include "play/play_state.h"
+#include "play/playing.h"
 
+template <>
 void PlayingRing::advance() {
     PlayState& state = *playState;
     if (state.ringLives > 0) shootIfLoosed(state.archer, state.arrows);
@@ -18,4 +18,7 @@ void PlayingRing::advance() {
     }
 }
 
-bool PlayingRing::isOver() const { return playState->ringLives <= 0 || playState->cleared; }
+template <>
+bool PlayingRing::isOver() const {
+    return playState->ringLives <= 0 || playState->cleared;
+}

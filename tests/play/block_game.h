@@ -12,7 +12,7 @@
 #include "play/arrows.h"
 #include "play/birds.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
+#include "play/playing.h"
 
 // The top-left corner of a 64-pixel bird cell drawn for a bird centred on (x, y).
 constexpr int kHalfCell = 32;

@@ -7,11 +7,11 @@
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "menus/pause.h"
 #include "menus/title.h"
+#include "play/pause.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
-#include "play/playing_ring.h"
+#include "play/playing.h"
+#include "play/ready.h"
 
 namespace {
 

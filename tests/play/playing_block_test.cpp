@@ -1,4 +1,4 @@
-#include "play/playing_block.h"
+#include "play/playing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "menus/game_over.h"
-#include "menus/pause.h"
 #include "play/block_game.h"
+#include "play/game_over.h"
+#include "play/pause.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "play/playing_ring.h"
+#include "play/playing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "menus/game_over.h"
-#include "menus/pause.h"
+#include "play/game_over.h"
+#include "play/pause.h"
 #include "play/play_state.h"
 
 namespace {

@@ -1,16 +1,16 @@
-#include "menus/pause.h"
+#include "play/pause.h"
 
 #include "app/assets.h"
 #include "app/input.h"
 #include "menus/title.h"
 #include "play/archer.h"
-#include "play/parent_play.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/playing.h"
+#include "play/ready.h"
 
 Pause::Pause(PlayState* state)
-    : ScenePlay(state),
+    : ProcessThenDraw(state),
       resumeButton(TextButton::placedAt(250, 350, "再開", 4)),
       titleButton(TextButton::placedAt(430, 350, "タイトル", 8)) {
     kit::stopSound(assets->sndGame);
@@ -19,12 +19,6 @@ Pause::Pause(PlayState* state)
 // The music picks up where the pause stopped it, or waits for the countdown to end.
 Pause::~Pause() {
     if (!playState->readying) kit::playSound(assets->sndGame, kit::Playback::Loop, false);
-}
-
-Scene* Pause::update() {
-    process();
-    draw();
-    return next;
 }
 
 void Pause::process() {

@@ -1,4 +1,4 @@
-#include "menus/game_over.h"
+#include "play/game_over.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "menus/rank_titles.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
 #include "play/play_state.h"
+#include "play/rank_titles.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "menus/game_over.h"
+#include "play/game_over.h"
 
 #include <cstdio>
 
 #include "app/assets.h"
 #include "app/input.h"
-#include "menus/rank_titles.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
+#include "play/rank_titles.h"
 
 GameOver::GameOver(PlayState* state)
-    : ScenePlay(state),
+    : ProcessThenDraw(state),
       retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
       titleButton(TextButton::placedAt(430, 400, "タイトル", 8)),
       rankTitle{} {
@@ -29,12 +29,6 @@ GameOver::GameOver(PlayState* state)
 
 // A clear jingle still playing carries on into the next screen.
 GameOver::~GameOver() { kit::stopSound(assets->sndGameover); }
-
-Scene* GameOver::update() {
-    process();
-    draw();
-    return next;
-}
 
 void GameOver::process() {
     retryButton.updateHover();

@@ -5,15 +5,14 @@
 
 // Freezes the game under a dark veil; the music stops and later continues
 // where it stopped.
-class Pause : public ScenePlay {
+class Pause : public ProcessThenDraw<ScenePlay> {
 public:
     explicit Pause(PlayState* playState);
     ~Pause() override;
-    Scene* update() override;
 
 private:
-    void process();
-    void draw() const;
+    void process() override;
+    void draw() const override;
 
     TextButton resumeButton;
     TextButton titleButton;

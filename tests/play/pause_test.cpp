@@ -1,4 +1,4 @@
-#include "menus/pause.h"
+#include "play/pause.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@
 #include "menus/title.h"
 #include "play/parent_play.h"
 #include "play/play_state.h"
-#include "play/playing_block.h"
-#include "play/playing_ring.h"
+#include "play/playing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "menus/rank_titles.h"
+#include "play/rank_titles.h"
 
 #include <cstddef>
 

@@ -8,15 +8,14 @@ constexpr int kRankTitleBytes = 16;
 
 // The end of a game: the jingle with its banner, then the score, the rank
 // title and the best score of the mode.
-class GameOver : public ScenePlay {
+class GameOver : public ProcessThenDraw<ScenePlay> {
 public:
     explicit GameOver(PlayState* playState);
     ~GameOver() override;
-    Scene* update() override;
 
 private:
-    void process();
-    void draw() const;
+    void process() override;
+    void draw() const override;
     void drawResult() const;
     void computeRankTitle();
     int jingle() const;  // sndGameclear for a cleared game, else sndGameover
