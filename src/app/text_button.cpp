@@ -9,37 +9,22 @@
 
 namespace {
 
-int labelWidth(const char* label, int bytes) { return kit::textWidth(label, bytes, assets->fontButton); }
-
-void copyLabel(char (&destination)[kButtonLabelBytes], const char* label) {
-    std::strncpy(destination, label, kButtonLabelBytes - 1);
-    destination[kButtonLabelBytes - 1] = '\0';
+int labelWidth(const char* label) {
+    return kit::textWidth(label, static_cast<int>(std::strlen(label)), assets->fontButton);
 }
 
 }  // namespace
 
-TextButton::TextButton(int topY, const char* text, int leftX, bool centred) {
-    int bytes = static_cast<int>(std::strlen(text));
-    left = leftX;
-    right = leftX + labelWidth(text, bytes);
-    top = topY;
-    bottom = topY + kButtonHeight;
-    copyLabel(label, text);
-    hovered = true;
-    if (centred) {
-        left = kScreenCentreX - (right - left) / 2;
-        right = left + labelWidth(label, bytes);
-    }
+TextButton::TextButton(int leftX, int topY, const char* text)
+    : left(leftX), right(leftX + labelWidth(text)), top(topY), bottom(topY + kButtonHeight), label{}, hovered(true) {
+    std::strncpy(label, text, kButtonLabelBytes - 1);
 }
 
-TextButton TextButton::placedAt(int leftX, int topY, const char* text, int labelBytes) {
-    TextButton button;
-    button.left = leftX;
-    button.right = leftX + labelWidth(text, labelBytes);
-    button.top = topY;
-    button.bottom = topY + kButtonHeight;
-    copyLabel(button.label, text);
-    button.hovered = true;
+TextButton TextButton::centredOnScreen(int topY, const char* text) {
+    TextButton button(0, topY, text);
+    const int width = button.right - button.left;
+    button.left = kScreenCentreX - width / 2;
+    button.right = button.left + width;
     return button;
 }
 

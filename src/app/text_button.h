@@ -14,17 +14,13 @@ struct TextButton {
     char label[kButtonLabelBytes];
     bool hovered;  // lit; true from construction, so a button under a resting mouse stays quiet
 
-    // A button whose left edge is at `left`; with `centred` it is centred on
-    // the screen instead and `left` is of no account.
-    TextButton(int top, const char* label, int left, bool centred);
-    // A button placed by its left edge, `labelBytes` of the label measured.
-    static TextButton placedAt(int left, int top, const char* label, int labelBytes);
+    // The box is measured from the label.
+    TextButton(int left, int top, const char* label);
+    // The same button moved to the middle of the screen.
+    static TextButton centredOnScreen(int top, const char* label);
 
     // Once per frame, before the click test; plays the button sound on lighting up.
     void updateHover();
     bool isClicked() const;
     void draw() const;
-
-private:
-    TextButton() = default;
 };

@@ -5,9 +5,9 @@
 #include "play/parent_play.h"
 
 Title::Title()
-    : modeEntries{{GameMode::Ring, TextButton(280, "リングモード", 0, true)},
-                  {GameMode::Block, TextButton(350, "ブロックモード", 0, true)}},
-      exitButton(420, "終了", 0, true) {
+    : modeEntries{{GameMode::Ring, TextButton::centredOnScreen(280, "リングモード")},
+                  {GameMode::Block, TextButton::centredOnScreen(350, "ブロックモード")}},
+      exitButton(TextButton::centredOnScreen(420, "終了")) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
 }
 

@@ -11,10 +11,7 @@
 #include "play/rank_titles.h"
 
 GameOver::GameOver(PlayState* state)
-    : ProcessThenDraw(state),
-      retryButton(TextButton::placedAt(190, 400, "リトライ", 8)),
-      titleButton(TextButton::placedAt(430, 400, "タイトル", 8)),
-      rankTitle{} {
+    : ProcessThenDraw(state), retryButton(190, 400, "リトライ"), titleButton(430, 400, "タイトル"), rankTitle{} {
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);

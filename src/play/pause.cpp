@@ -10,9 +10,7 @@
 #include "play/ready.h"
 
 Pause::Pause(PlayState* state)
-    : ProcessThenDraw(state),
-      resumeButton(TextButton::placedAt(250, 350, "再開", 4)),
-      titleButton(TextButton::placedAt(430, 350, "タイトル", 8)) {
+    : ProcessThenDraw(state), resumeButton(250, 350, "再開"), titleButton(430, 350, "タイトル") {
     kit::stopSound(assets->sndGame);
 }
 

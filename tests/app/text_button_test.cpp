@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(TextButtonTest, CentredButtonIsCentredOnTheScreen) {
-    TextButton button(280, "リングモード", 123, true);
+    TextButton button = TextButton::centredOnScreen(280, "リングモード");
     EXPECT_EQ(button.left, 400 - 12 * kPixelsPerByte / 2);
     EXPECT_EQ(button.right, button.left + 12 * kPixelsPerByte);
     EXPECT_EQ(button.top, 280);
@@ -38,8 +38,8 @@ TEST_F(TextButtonTest, CentredButtonIsCentredOnTheScreen) {
     EXPECT_TRUE(button.hovered);
 }
 
-TEST_F(TextButtonTest, PlacedButtonMeasuresTheGivenBytes) {
-    TextButton button = TextButton::placedAt(250, 350, "再開", 4);
+TEST_F(TextButtonTest, PlacedButtonMeasuresItsLabel) {
+    TextButton button(250, 350, "再開");
     EXPECT_EQ(button.left, 250);
     EXPECT_EQ(button.right, 250 + 4 * kPixelsPerByte);
     EXPECT_EQ(button.bottom, 390);
@@ -48,7 +48,7 @@ TEST_F(TextButtonTest, PlacedButtonMeasuresTheGivenBytes) {
 }
 
 TEST_F(TextButtonTest, ButtonUnderARestingMouseStaysQuietUntilEnteredAgain) {
-    TextButton button = TextButton::placedAt(100, 100, "ab", 2);
+    TextButton button(100, 100, "ab");
     frame(110, 110);
     button.updateHover();
     EXPECT_TRUE(button.hovered);
@@ -67,7 +67,7 @@ TEST_F(TextButtonTest, ButtonUnderARestingMouseStaysQuietUntilEnteredAgain) {
 }
 
 TEST_F(TextButtonTest, HeldButtonLightsNothingAndReleaseClicksWhereverThePressBegan) {
-    TextButton button = TextButton::placedAt(100, 100, "ab", 2);
+    TextButton button(100, 100, "ab");
     frame(10, 10, kit::kMouseLeft);
     button.updateHover();
     frame(110, 110, kit::kMouseLeft);
@@ -88,7 +88,7 @@ TEST_F(TextButtonTest, HeldButtonLightsNothingAndReleaseClicksWhereverThePressBe
 }
 
 TEST_F(TextButtonTest, ReleaseCountsOnTheRightAndBottomEdgesOnly) {
-    TextButton button = TextButton::placedAt(100, 100, "ab", 2);  // 100..140 x 100..140
+    TextButton button(100, 100, "ab");  // 100..140 x 100..140
     struct Case {
         int x;
         int y;
@@ -103,8 +103,8 @@ TEST_F(TextButtonTest, ReleaseCountsOnTheRightAndBottomEdgesOnly) {
 }
 
 TEST_F(TextButtonTest, MovingStraightFromOneButtonToAnotherSoundsOnce) {
-    TextButton first = TextButton::placedAt(100, 100, "ab", 2);
-    TextButton second = TextButton::placedAt(100, 200, "ab", 2);
+    TextButton first(100, 100, "ab");
+    TextButton second(100, 200, "ab");
     frame(110, 110);
     first.updateHover();
     second.updateHover();
@@ -120,7 +120,7 @@ TEST_F(TextButtonTest, MovingStraightFromOneButtonToAnotherSoundsOnce) {
 }
 
 TEST_F(TextButtonTest, DrawsItsLabelOrangeWhileLitAndBlackOtherwise) {
-    TextButton button = TextButton::placedAt(100, 120, "ab", 2);
+    TextButton button(100, 120, "ab");
     button.draw();
     button.hovered = false;
     button.draw();
