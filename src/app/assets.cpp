@@ -98,6 +98,8 @@ void fillAssetTable(AssetTable& table) {
     table.fontLogo = makeFont(80, 2, plain);
 
     table.colCombo = kit::color(255, 80, 0);
+    table.colHud = kit::color(255, 255, 0);
+    table.colNewBest = kit::color(255, 80, 0);
 }
 
 Loading::Loading(Scene* (*makeNextScreen)()) : makeNext(makeNextScreen) {}

@@ -49,7 +49,9 @@ struct AssetTable {
     int fontButton;
     int fontLogo;
 
-    kit::Color colCombo;
+    kit::Color colCombo;    // a bird's combo
+    kit::Color colHud;      // the score and the level over the field
+    kit::Color colNewBest;  // "NEW" beside a best score just beaten
 };
 
 // Null until loading has filled it; never freed (the kit releases the handles
@@ -61,7 +63,7 @@ extern AssetTable* assets;
 void loadImage(const char* path, ImageEntry& entry);
 void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight, ImageEntry* firstEntry);
 int loadSound(const char* path);
-// Loads every slot in table order: images, sounds, fonts, then the colour.
+// Loads every slot in table order: images, sounds, fonts, then the colours.
 void fillAssetTable(AssetTable& table);
 
 // The first screen: shows "Now Loading..", loads the whole table in its only

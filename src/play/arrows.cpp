@@ -11,6 +11,9 @@ namespace {
 
 constexpr float kGravityPerSecond = 9.8f;  // pixels per frame gained each second of fall
 constexpr int kTumbleDegreesPerFrame = 4;
+// An arrow flies at 3/7 of the draw strength, truncated to whole pixels per frame.
+constexpr int kSpeedNumerator = 3;
+constexpr int kSpeedDenominator = 7;
 
 }  // namespace
 
@@ -47,7 +50,7 @@ void fireArrow(Arrow& arrow, int strength, int aim, int x, int y) {
     const float radians = static_cast<float>(aim) * kRadiansPerDegree;
     const float cosine = std::cos(radians);
     const float sine = std::sin(radians);
-    const float speed = static_cast<float>(strength * 3 / 7);
+    const float speed = static_cast<float>(strength * kSpeedNumerator / kSpeedDenominator);
     const float length = static_cast<float>(arrow.image.width);
     arrow.velX = cosine * speed;
     arrow.velY = -(sine * speed);

@@ -2,6 +2,7 @@
 
 #include "app/screen.h"
 #include "platform/kit.h"
+#include "play/hud.h"
 
 namespace {
 
@@ -136,10 +137,10 @@ void drawBirds(const Bird (&birds)[kBirdSlots], const BirdSpawner& spawner) {
     for (const Bird& bird : birds) {
         if (bird.state != BirdState::Free) drawBird(bird);
     }
-    const kit::Color yellow = kit::color(255, 255, 0);
     if (spawner.difficulty >= kMaxDifficulty) {
-        kit::drawText(15, 54, "Lv-MAX", yellow, assets->fontHud);
+        kit::drawText(kLevelTextX, kLevelTextY, "Lv-MAX", assets->colHud, assets->fontHud);
     } else {
-        kit::drawFormattedText(15, 54, yellow, assets->fontHud, "Lv-%d", spawner.difficulty / kLevelSpan + 1);
+        kit::drawFormattedText(kLevelTextX, kLevelTextY, assets->colHud, assets->fontHud, "Lv-%d",
+                               spawner.difficulty / kLevelSpan + 1);
     }
 }

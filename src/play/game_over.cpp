@@ -62,7 +62,7 @@ void GameOver::drawResult() const {
     kit::drawFormattedText(180, 170, white, font, "　　スコア 　　%d", playState->score);
     kit::drawFormattedText(180, 210, white, font, "　 　称号  　　%s", rankTitle);
     kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.bestOf(playState->mode));
-    if (isNewBest) kit::drawText(560, 300, "NEW", kit::color(255, 80, 0), font);
+    if (isNewBest) kit::drawText(560, 300, "NEW", assets->colNewBest, font);
 }
 
 void GameOver::computeRankTitle() {

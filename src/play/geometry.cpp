@@ -33,4 +33,4 @@ IntPoint pointAt(int originX, int originY, int distance, int degrees) {
     return {originX + static_cast<int>(offsetX), originY + static_cast<int>(offsetY)};
 }
 
-double screenRadians(int degrees) { return -static_cast<double>(degrees) * 0.017453292; }
+double screenRadians(int degrees) { return -static_cast<double>(degrees) * kRadiansPerDegreeForDrawing; }

@@ -6,7 +6,9 @@
 // toward zero are part of the rules: the game's geometry depends on them.
 #pragma once
 
-constexpr float kRadiansPerDegree = 0.017453292f;
+// The rules turn in single precision; drawn images turn by the same digits in double.
+constexpr double kRadiansPerDegreeForDrawing = 0.017453292;
+constexpr float kRadiansPerDegree = static_cast<float>(kRadiansPerDegreeForDrawing);
 constexpr float kDegreesPerRadian = 57.29578f;
 
 // Direction from point 1 to point 2 in whole degrees, 0..360 (360 is a hair

@@ -48,7 +48,7 @@ void drawPlayField(const PlayState& state) {
         drawRingLevel(state.ring);
         drawRingLives(state.ringLives);
     }
-    kit::drawFormattedText(640, 10, kit::color(255, 255, 0), assets->fontHud, "SCORE:%04d", state.score);
+    kit::drawFormattedText(640, 10, assets->colHud, assets->fontHud, "SCORE:%04d", state.score);
     if (state.mode == GameMode::Block) drawBlockLives(state.blockLives);
 }
 

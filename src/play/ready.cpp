@@ -9,6 +9,12 @@
 #include "play/play_state.h"
 #include "play/playing.h"
 
+namespace {
+
+constexpr int kCountdownSeconds = 2;
+
+}  // namespace
+
 Ready::~Ready() {
     // Paused, the game is still in its countdown, and its music still to come.
     if (pausing) return;
@@ -21,7 +27,7 @@ void Ready::process() {
     if (inputIs(kit::kKeyEscape, InputPhase::JustPressed)) {
         pausing = true;
         next = new Pause(playState);
-    } else if (frames < static_cast<unsigned>(2 * framePacer.fps)) {
+    } else if (frames < static_cast<unsigned>(kCountdownSeconds * framePacer.fps)) {
         ++frames;
     } else {
         next = makePlayScreen(playState);

@@ -4,6 +4,7 @@
 #include "platform/kit.h"
 #include "play/arrows.h"
 #include "play/geometry.h"
+#include "play/hud.h"
 #include "play/play_state.h"
 
 namespace {
@@ -15,8 +16,12 @@ constexpr int kRingSpanY = 220;
 constexpr int kUprightTilt = 90;
 constexpr int kTiltDropPerLevel = 15;  // degrees the ring leans further each level
 constexpr int kTiltSpread = 15;        // random lean within a level
-constexpr int kLevelTextX = 15;
-constexpr int kLevelTextY = 54;
+constexpr int kRimRadius = 6;
+constexpr int kRingSampleStep = 8;
+constexpr int kRingSize = 80;
+constexpr int kRingBaseScore = 1;
+constexpr int kPassesPerLevel = 5;
+constexpr float kBounceSpeedFactor = 0.5f;  // a struck rim sends the arrow back at half speed
 
 bool isLastLevel(const Ring& ring) { return ring.passCount >= (kRingLevels - 1) * ring.passesPerLevel; }
 
@@ -47,13 +52,13 @@ void resetRing(Ring& ring) {
     ring.rimY1 = 0;
     ring.rimX2 = 0;
     ring.rimY2 = 0;
-    ring.rimRadius = 6;
-    ring.sampleStep = 8;
-    ring.size = 80;
-    ring.baseScore = 1;
+    ring.rimRadius = kRimRadius;
+    ring.sampleStep = kRingSampleStep;
+    ring.size = kRingSize;
+    ring.baseScore = kRingBaseScore;
     ring.passCount = 0;
     ring.levelBonus = 0;
-    ring.passesPerLevel = 5;
+    ring.passesPerLevel = kPassesPerLevel;
     placeRing(ring);
 }
 
@@ -84,8 +89,8 @@ void bounceOffRim(Arrow& arrow, const Ring& ring) {
     // A bounced arrow tumbles and can no longer score.
     arrow.aligned = false;
     arrow.canPass = false;
-    arrow.velX = -arrow.velX * 0.5f;
-    arrow.velY = -arrow.velY * 0.5f;
+    arrow.velX = -arrow.velX * kBounceSpeedFactor;
+    arrow.velY = -arrow.velY * kBounceSpeedFactor;
     kit::playSound(assets->sndHit1, kit::Playback::Once, true);
 }
 
@@ -128,13 +133,12 @@ void drawRingBack(const Ring& ring) { drawRingImage(ring, assets->imgRingBack); 
 void drawRingFront(const Ring& ring) { drawRingImage(ring, assets->imgRingFront); }
 
 void drawRingLevel(const Ring& ring) {
-    kit::Color yellow = kit::color(255, 255, 0);
     int inLevel = ring.passCount % ring.passesPerLevel;
     if (isLastLevel(ring)) {
-        kit::drawFormattedText(kLevelTextX, kLevelTextY, yellow, assets->fontHud, "Lv-MAX %d/%d", inLevel,
+        kit::drawFormattedText(kLevelTextX, kLevelTextY, assets->colHud, assets->fontHud, "Lv-MAX %d/%d", inLevel,
                                ring.passesPerLevel);
     } else {
-        kit::drawFormattedText(kLevelTextX, kLevelTextY, yellow, assets->fontHud, "Lv-%d %d/%d",
+        kit::drawFormattedText(kLevelTextX, kLevelTextY, assets->colHud, assets->fontHud, "Lv-%d %d/%d",
                                ring.passCount / ring.passesPerLevel + 1, inLevel, ring.passesPerLevel);
     }
 }
