@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadFailure{"data/image/back.png", false, "\n\nfile = data/image/back\\.png"},
                       LoadFailure{"data/image/crow.png", true, "\n\nfile = data/image/crow\\.png"},
                       LoadFailure{"data/sound/ring.wav", false, "\n\nfile = data/sound/ring\\.wav"}),
-    [](const ::testing::TestParamInfo<LoadFailure>& info) {
-        std::string name = info.param.path;
+    [](const ::testing::TestParamInfo<LoadFailure>& failure) {
+        std::string name = failure.param.path;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }
-        return name + (info.param.tooSmall ? "_too_small" : "_missing");
+        return name + (failure.param.tooSmall ? "_too_small" : "_missing");
     });
 
 TEST(AssetLoadFailureBox, NamesTheKindOfFileInTheGamesOwnWords) {

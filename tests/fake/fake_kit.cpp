@@ -50,7 +50,7 @@ struct State {
 State state;
 
 const std::map<std::string, kit::Size> kGameImageSizes = {
-    {"data/image/shooter.png", {120, 105}}, {"data/image/hand.png", {12, 12}},  {"data/image/arrow.png", {48, 8}},
+    {"data/image/shooter.png", {120, 105}}, {"data/image/hand.png", {12, 12}},  {"data/image/arrow.png", {48, 7}},
     {"data/image/crow.png", {256, 64}},     {"data/image/hawk.png", {256, 64}}, {"data/image/life.png", {64, 32}},
     {"data/image/back.png", {800, 600}},    {"data/image/ring.png", {160, 24}},
 };

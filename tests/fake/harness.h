@@ -3,6 +3,8 @@
 // working folder for the save file.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/scene.h"
@@ -45,3 +47,11 @@ private:
 // The bytes of a file, empty when it cannot be read.
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
+
+// Names each case of a parameterised suite by its `name` field.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};

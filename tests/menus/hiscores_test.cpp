@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8)},
                     SaveCase{"HighByteLast", true, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8), 0x12345678,
                              0x04030201, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8)}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SaveFile, SaveWritesTheValuesInMemoryAtOnce) {
     TempWorkDir dir;

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, TitleClickTest,
                                          ClickCase{"PastRingRight", kRingEntry.right + 1, kRingEntry.top, 0, false},
                                          ClickCase{"BelowBlock", kBlockEntry.left, kBlockEntry.bottom + 1, 0, false},
                                          ClickCase{"LeftOfExit", kExitEntry.left - 1, kExitEntry.top, 0, false}),
-                         [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(TitleTest, ModeNeverPlayedShowsZeroAfterAGameAndTheFileExists) {
     {

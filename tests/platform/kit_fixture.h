@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(kit::start());
         // The accelerated run must not pass on a renderer it fell back to.
         const char* renderer = std::getenv("SDL_RENDER_DRIVER");
-        if (renderer != nullptr) ASSERT_STREQ(kit::sdl::rendererName(), renderer);
+        if (renderer != nullptr) {
+            ASSERT_STREQ(kit::sdl::rendererName(), renderer);
+        }
         kit::setTransparentColor(255, 0, 255);
     }
 

@@ -37,7 +37,9 @@ TEST(KitRandom, ValuesStayWithinZeroAndMax) {
             ASSERT_LE(value, c.max);
             reachedMax = reachedMax || value == c.max;
         }
-        if (c.max <= 2) EXPECT_TRUE(reachedMax);
+        if (c.max <= 2) {
+            EXPECT_TRUE(reachedMax);
+        }
     }
 }
 

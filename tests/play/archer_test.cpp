@@ -240,7 +240,9 @@ TEST_F(ArcherTest, DrawnWithTheNockedArrowAndTwoStringLines) {
     EXPECT_EQ(draws[5].x2, archer.stringBottomX);
     EXPECT_EQ(draws[5].y2, archer.stringBottomY);
     for (const fake::DrawCall& call : draws) {
-        if (call.kind != fake::Draw::Line) EXPECT_TRUE(call.transparent);
+        if (call.kind != fake::Draw::Line) {
+            EXPECT_TRUE(call.transparent);
+        }
     }
 }
 

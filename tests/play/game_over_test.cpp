@@ -155,7 +155,7 @@ TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
 INSTANTIATE_TEST_SUITE_P(Endings, GameOverJingleTest,
                          testing::Values(JingleCase{"Lost", false, "GAME OVER", 245},
                                          JingleCase{"Cleared", true, "GAME CLEAR", 225}),
-                         [](const testing::TestParamInfo<JingleCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BestCase{"OtherModesBestIgnored", true, savedBytes(500, 0), GameMode::Block, 20, true, 20},
                     BestCase{"ZeroWithoutFile", false, "", GameMode::Ring, 0, false, 0},
                     BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), GameMode::Ring, 0, true, 0}),
-    [](const testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
     writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"LeftOnResumeWithRight", GameMode::Ring, kResumeX, kButtonY, kit::kMouseRight | kit::kMouseLeft},
         ResumeCase{"BlockRight", GameMode::Block, 0, 0, kit::kMouseRight},
         ResumeCase{"BlockLeftOnResume", GameMode::Block, 250 + 80, 350 + 40, kit::kMouseLeft}),
-    [](const testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Paused in the middle of a draw: a bow whose button came up in the pause is
 // let go without a shot; one held through the pause goes on drawing and

@@ -17,7 +17,9 @@ struct RankCase {
     const char* title;
 };
 
-void PrintTo(const RankCase& c, std::ostream* out) { *out; }
+void PrintTo(const RankCase& c, std::ostream* out) {
+    *out << "mode " << static_cast<int>(c.mode) << ", score " << c.score;
+}
 
 class RankTitleTable : public testing::TestWithParam<RankCase> {};
 
