@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake/fake_kit.h"
+#include "fake/harness.h"
 
 namespace {
 
@@ -11,12 +12,6 @@ protected:
     void SetUp() override {
         fake::reset();
         input = InputState{};
-    }
-
-    static void frame(int buttons, int mouseX = 0, int mouseY = 0) {
-        fake::setButtons(buttons);
-        fake::setMouse(mouseX, mouseY);
-        captureInput();
     }
 
     static InputPhase phaseOf(int index) {
@@ -44,7 +39,7 @@ TEST_F(InputTest, ButtonGoesThroughItsFourPhasesFrameByFrame) {
     };
     int frameNumber = 0;
     for (const Step& step : steps) {
-        frame(step.buttons);
+        inputFrame(0, 0, step.buttons);
         EXPECT_EQ(phaseOf(kLeftButtonInput), step.left) << "frame " << frameNumber;
         EXPECT_EQ(phaseOf(kRightButtonInput), step.right) << "frame " << frameNumber;
         ++frameNumber;
@@ -52,7 +47,7 @@ TEST_F(InputTest, ButtonGoesThroughItsFourPhasesFrameByFrame) {
 }
 
 TEST_F(InputTest, ButtonDownBeforeTheFirstFrameCountsAsJustPressed) {
-    frame(kit::kMouseLeft);
+    inputFrame(0, 0, kit::kMouseLeft);
     EXPECT_TRUE(inputIs(kLeftButtonInput, InputPhase::JustPressed));
 }
 
@@ -66,19 +61,19 @@ TEST_F(InputTest, MouseInRectIncludesEveryBoundAndNeedsThePhase) {
         {10, 20, true}, {30, 40, true},  {10, 40, true},  {20, 30, true},
         {9, 30, false}, {31, 30, false}, {20, 19, false}, {20, 41, false},
     };
-    frame(0);
+    inputFrame(0, 0);
     for (const Case& c : cases) {
-        frame(0, c.x, c.y);
+        inputFrame(c.x, c.y);
         EXPECT_EQ(mouseInRect(InputPhase::Up, 10, 20, 30, 40), c.inside) << c.x << "," << c.y;
         EXPECT_FALSE(mouseInRect(InputPhase::JustReleased, 10, 20, 30, 40));
     }
 }
 
 TEST_F(InputTest, PressAndReleaseFramesAreNeverUp) {
-    frame(0, 15, 25);
-    frame(kit::kMouseLeft, 15, 25);
+    inputFrame(15, 25);
+    inputFrame(15, 25, kit::kMouseLeft);
     EXPECT_FALSE(mouseInRect(InputPhase::Up, 10, 20, 30, 40));
-    frame(0, 15, 25);
+    inputFrame(15, 25);
     EXPECT_FALSE(mouseInRect(InputPhase::Up, 10, 20, 30, 40));
     EXPECT_TRUE(mouseInRect(InputPhase::JustReleased, 10, 20, 30, 40));
 }

@@ -20,12 +20,6 @@ protected:
         input = InputState{};
     }
 
-    static void frame(int x, int y, int buttons = 0) {
-        fake::setMouse(x, y);
-        fake::setButtons(buttons);
-        captureInput();
-    }
-
     static int buttonSounds() { return fake::playCount(assets->sndButton); }
 };
 
@@ -49,16 +43,16 @@ TEST_F(TextButtonTest, PlacedButtonMeasuresItsLabel) {
 
 TEST_F(TextButtonTest, ButtonUnderARestingMouseStaysQuietUntilEnteredAgain) {
     TextButton button(100, 100, "ab");
-    frame(110, 110);
+    inputFrame(110, 110);
     button.updateHover();
     EXPECT_TRUE(button.hovered);
     EXPECT_EQ(buttonSounds(), 0);
 
-    frame(10, 10);
+    inputFrame(10, 10);
     button.updateHover();
     EXPECT_FALSE(button.hovered);
 
-    frame(110, 110);
+    inputFrame(110, 110);
     button.updateHover();
     EXPECT_TRUE(button.hovered);
     EXPECT_EQ(buttonSounds(), 1);
@@ -68,20 +62,20 @@ TEST_F(TextButtonTest, ButtonUnderARestingMouseStaysQuietUntilEnteredAgain) {
 
 TEST_F(TextButtonTest, HeldButtonLightsNothingAndReleaseClicksWhereverThePressBegan) {
     TextButton button(100, 100, "ab");
-    frame(10, 10, kit::kMouseLeft);
+    inputFrame(10, 10, kit::kMouseLeft);
     button.updateHover();
-    frame(110, 110, kit::kMouseLeft);
+    inputFrame(110, 110, kit::kMouseLeft);
     button.updateHover();
     EXPECT_FALSE(button.hovered);
     EXPECT_FALSE(button.isClicked());
 
-    frame(110, 110, 0);
+    inputFrame(110, 110, 0);
     button.updateHover();
     EXPECT_FALSE(button.hovered);
     EXPECT_TRUE(button.isClicked());
 
     // One frame after the release the button lights again, with its sound.
-    frame(110, 110, 0);
+    inputFrame(110, 110, 0);
     button.updateHover();
     EXPECT_TRUE(button.hovered);
     EXPECT_EQ(buttonSounds(), 1);
@@ -96,8 +90,8 @@ TEST_F(TextButtonTest, ReleaseCountsOnTheRightAndBottomEdgesOnly) {
     };
     const Case cases[] = {{140, 140, true}, {100, 100, true}, {141, 120, false}, {120, 141, false}};
     for (const Case& c : cases) {
-        frame(c.x, c.y, kit::kMouseLeft);
-        frame(c.x, c.y, 0);
+        inputFrame(c.x, c.y, kit::kMouseLeft);
+        inputFrame(c.x, c.y, 0);
         EXPECT_EQ(button.isClicked(), c.clicked) << c.x << "," << c.y;
     }
 }
@@ -105,13 +99,13 @@ TEST_F(TextButtonTest, ReleaseCountsOnTheRightAndBottomEdgesOnly) {
 TEST_F(TextButtonTest, MovingStraightFromOneButtonToAnotherSoundsOnce) {
     TextButton first(100, 100, "ab");
     TextButton second(100, 200, "ab");
-    frame(110, 110);
+    inputFrame(110, 110);
     first.updateHover();
     second.updateHover();
     EXPECT_TRUE(first.hovered);
     EXPECT_FALSE(second.hovered);
 
-    frame(110, 210);
+    inputFrame(110, 210);
     first.updateHover();
     second.updateHover();
     EXPECT_FALSE(first.hovered);

@@ -103,6 +103,10 @@ void scriptRandom(std::initializer_list<int> values) {
 }
 void setMouse(int x, int y) { state.mouse = {x, y}; }
 void setButtons(int bits) { state.buttons = bits; }
+void placeMouse(int x, int y, int buttons) {
+    setMouse(x, y);
+    setButtons(buttons);
+}
 void setKey(int key, bool down) { state.keys[key] = down ? 1 : 0; }
 void closeWindow() { state.closed = true; }
 void holdFocus(int ms) { state.focusHoldMs = ms; }
@@ -122,14 +126,51 @@ std::vector<int>& waits() { return state.waits; }
 std::vector<int>& randomMaxes() { return state.randomMaxes; }
 std::vector<std::string>& errorBoxes() { return state.errorBoxes; }
 
+namespace {
+
+bool isText(const DrawCall& call) { return call.kind == Draw::Text || call.kind == Draw::DefaultText; }
+
+template <class Matches>
+const DrawCall* firstDraw(Matches matches) {
+    auto found = std::find_if(state.draws.begin(), state.draws.end(), matches);
+    return found != state.draws.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
 const DrawCall* findText(const std::string& text) {
+    return firstDraw([&](const DrawCall& call) { return isText(call) && call.text == text; });
+}
+
+const DrawCall* findTextAt(int x, int y) {
+    return firstDraw([&](const DrawCall& call) { return isText(call) && call.x == x && call.y == y; });
+}
+
+int countText(const std::string& text) {
+    return static_cast<int>(std::count_if(state.draws.begin(), state.draws.end(),
+                                          [&](const DrawCall& call) { return isText(call) && call.text == text; }));
+}
+
+const DrawCall* findDraw(Draw kind) {
+    return firstDraw([&](const DrawCall& call) { return call.kind == kind; });
+}
+
+const DrawCall* findImage(int image, int skip) {
     for (const DrawCall& call : state.draws) {
-        if ((call.kind == Draw::Text || call.kind == Draw::DefaultText) && call.text == text) {
-            return &call;
-        }
+        if (call.image == image && skip-- == 0) return &call;
     }
     return nullptr;
 }
+
+std::vector<DrawCall> drawsOf(Draw kind, int image) {
+    std::vector<DrawCall> found;
+    for (const DrawCall& call : state.draws) {
+        if (call.kind == kind && call.image == image) found.push_back(call);
+    }
+    return found;
+}
+
+int orderOf(const DrawCall* call) { return call ? static_cast<int>(call - state.draws.data()) : -1; }
 
 std::string pathOf(int handle) {
     if (handle < 0 || handle >= static_cast<int>(state.handles.size())) return "";
@@ -150,6 +191,14 @@ int playCount(int sound) {
     return static_cast<int>(std::count_if(state.sounds.begin(), state.sounds.end(), [&](const SoundEvent& event) {
         return event.sound == sound && event.action == SoundAction::Play;
     }));
+}
+
+std::vector<SoundEvent> soundEventsOf(int sound) {
+    std::vector<SoundEvent> events;
+    for (const SoundEvent& event : state.sounds) {
+        if (event.sound == sound) events.push_back(event);
+    }
+    return events;
 }
 
 bool soundMuted() { return state.muted; }

@@ -52,6 +52,8 @@ void scriptRandom(std::initializer_list<int> values);
 void setMouse(int x, int y);
 // kit::kMouseLeft / kit::kMouseRight bits seen by the next mouseButtons().
 void setButtons(int bits);
+// The mouse at (x, y) with exactly these buttons down: a player's hand in one frame.
+void placeMouse(int x, int y, int buttons = 0);
 // A key (kit::kKey...) down or up from the next readKeyboard() on.
 void setKey(int key, bool down);
 void closeWindow();
@@ -81,12 +83,26 @@ std::vector<std::string>& errorBoxes();  // message of each error box
 // Queries
 // The first text drawn with exactly these bytes, or null.
 const DrawCall* findText(const std::string& text);
+// The first text drawn at (x, y), or null.
+const DrawCall* findTextAt(int x, int y);
+// How many times a text with exactly these bytes was drawn.
+int countText(const std::string& text);
+// The first draw of this kind, or null.
+const DrawCall* findDraw(Draw kind);
+// The first draw of an image handle, or the one after `skip` earlier draws of
+// it; null if none.
+const DrawCall* findImage(int image, int skip = 0);
+// Every draw of this kind of an image handle, in order.
+std::vector<DrawCall> drawsOf(Draw kind, int image);
+// Where a recorded draw stands in draws(): earlier draws lie beneath it. -1 for null.
+int orderOf(const DrawCall* call);
 // The path an image or sound handle was loaded from, and its cell index.
 std::string pathOf(int handle);
 int cellOf(int image);
 // The size of a font made by createFont (its text width is bytes * size / 2).
 int fontSize(int font);
 int playCount(int sound);  // plays recorded in sounds()
+std::vector<SoundEvent> soundEventsOf(int sound);
 bool soundMuted();
 bool fullscreen();
 

@@ -10,6 +10,7 @@
 
 #include "app/assets.h"
 #include "app/frame_loop.h"
+#include "app/input.h"
 
 void loadFakeAssets() {
     fake::reset();
@@ -17,6 +18,11 @@ void loadFakeAssets() {
     table = AssetTable{};
     fillAssetTable(table);
     assets = &table;
+}
+
+void inputFrame(int x, int y, int buttons) {
+    fake::placeMouse(x, y, buttons);
+    captureInput();
 }
 
 ScreenDriver::ScreenDriver(Scene* first) : current(first) { startFramePacer(); }
@@ -30,6 +36,13 @@ bool ScreenDriver::frame() {
 
 void ScreenDriver::frames(int count) {
     for (int i = 0; i < count; ++i) frame();
+}
+
+bool ScreenDriver::click(int x, int y) {
+    fake::placeMouse(x, y, kit::kMouseLeft);
+    frame();
+    fake::placeMouse(x, y);
+    return frame();
 }
 
 namespace {

@@ -13,6 +13,10 @@
 // fake::reset(), then the whole asset table loaded on the fake kit.
 void loadFakeAssets();
 
+// One frame's input taken with the mouse at (x, y) and these buttons down,
+// for the parts of a screen tested on their own.
+void inputFrame(int x, int y, int buttons = 0);
+
 // Owns a current screen and runs it through runFrame, as the program does.
 class ScreenDriver {
 public:
@@ -25,6 +29,9 @@ public:
     // frame. False when the screen ended the program (returned null).
     bool frame();
     void frames(int count);
+    // The left button pressed at (x, y) in one frame and let go in the next;
+    // what that second frame returned.
+    bool click(int x, int y);
 
     Scene* current;
 };

@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "fake/by_hand.h"
 #include "fake/harness.h"
 
 namespace {
-
-const char* const kSave = "data/save.dat";
-const std::string kTwelveAndThreeFortyFive("\x0C\x00\x00\x00\x59\x01\x00\x00", 8);
 
 struct SaveCase {
     const char* name;
@@ -36,25 +34,24 @@ class SaveFileTable : public testing::TestWithParam<SaveCase> {};
 TEST_P(SaveFileTable, ReadsTheBestScoresAndWritesThemBackAsEightBytes) {
     const SaveCase& c = GetParam();
     TempWorkDir dir;
-    if (c.fileExists) writeFileBytes(kSave, c.fileBytes);
+    if (c.fileExists) writeFileBytes(kSaveFile, c.fileBytes);
     {
         Hiscores hiscores;
         EXPECT_EQ(hiscores.best[0], c.ringBest);
         EXPECT_EQ(hiscores.best[1], c.blockBest);
     }
-    EXPECT_EQ(readFileBytes(kSave), c.bytesWritten);
+    EXPECT_EQ(readFileBytes(kSaveFile), c.bytesWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, SaveFileTable,
-    testing::Values(SaveCase{"NoFile", false, "", 0, 0, std::string(8, '\0')},
-                    SaveCase{"TwoScores", true, kTwelveAndThreeFortyFive, 12, 345, kTwelveAndThreeFortyFive},
-                    SaveCase{"Empty", true, "", 0, 0, std::string(8, '\0')},
-                    SaveCase{"ThreeBytes", true, std::string("\x0C\x00\x00", 3), 0, 0, std::string(8, '\0')},
-                    SaveCase{"SixBytes", true, std::string("\x0C\x00\x00\x00\x59\x01", 6), 12, 0,
-                             std::string("\x0C\x00\x00\x00\x00\x00\x00\x00", 8)},
-                    SaveCase{"TwentyBytesShrink", true, kTwelveAndThreeFortyFive + std::string(12, '\x7F'), 12, 345,
-                             kTwelveAndThreeFortyFive},
+    testing::Values(SaveCase{"NoFile", false, "", 0, 0, savedBytes(0, 0)},
+                    SaveCase{"TwoScores", true, savedBytes(12, 345), 12, 345, savedBytes(12, 345)},
+                    SaveCase{"Empty", true, "", 0, 0, savedBytes(0, 0)},
+                    SaveCase{"ThreeBytes", true, std::string("\x0C\x00\x00", 3), 0, 0, savedBytes(0, 0)},
+                    SaveCase{"SixBytes", true, std::string("\x0C\x00\x00\x00\x59\x01", 6), 12, 0, savedBytes(12, 0)},
+                    SaveCase{"TwentyBytesShrink", true, savedBytes(12, 345) + std::string(12, '\x7F'), 12, 345,
+                             savedBytes(12, 345)},
                     SaveCase{"NegativeKept", true, std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8), -1, INT_MIN,
                              std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8)},
                     SaveCase{"HighByteLast", true, std::string("\x78\x56\x34\x12\x01\x02\x03\x04", 8), 0x12345678,
@@ -67,7 +64,7 @@ TEST(SaveFile, SaveWritesTheValuesInMemoryAtOnce) {
     hiscores.best[0] = 12;
     hiscores.best[1] = 345;
     hiscores.save();
-    EXPECT_EQ(readFileBytes(kSave), kTwelveAndThreeFortyFive);
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345));
 }
 
 TEST(SaveFile, MissingDataFolderSkipsTheWriteQuietly) {
@@ -85,7 +82,7 @@ TEST(SaveFile, MissingDataFolderSkipsTheWriteQuietly) {
 // A folder in the file's place can be opened by no one for writing, not even root.
 TEST(SaveFile, UnwritablePlaceReadsZeroAndSkipsTheWrite) {
     TempWorkDir dir;
-    ASSERT_EQ(mkdir(kSave, 0755), 0);
+    ASSERT_EQ(mkdir(kSaveFile, 0755), 0);
     {
         Hiscores hiscores;
         EXPECT_EQ(hiscores.best[0], 0);
@@ -95,7 +92,7 @@ TEST(SaveFile, UnwritablePlaceReadsZeroAndSkipsTheWrite) {
         EXPECT_EQ(hiscores.best[0], 7);
     }
     struct stat info;
-    ASSERT_EQ(stat(kSave, &info), 0);
+    ASSERT_EQ(stat(kSaveFile, &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
@@ -103,14 +100,14 @@ TEST(SaveFile, UnwritablePlaceReadsZeroAndSkipsTheWrite) {
 // must not wait for a writer that never comes.
 TEST(SaveFile, NamedPipeInItsPlaceIsNeitherWaitedOnNorWritten) {
     TempWorkDir dir;
-    ASSERT_EQ(mkfifo(kSave, 0644), 0);
+    ASSERT_EQ(mkfifo(kSaveFile, 0644), 0);
     {
         Hiscores hiscores;
         EXPECT_EQ(hiscores.best[0], 0);
         hiscores.best[0] = 7;
     }
     struct stat info;
-    ASSERT_EQ(stat(kSave, &info), 0);
+    ASSERT_EQ(stat(kSaveFile, &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
@@ -145,30 +142,29 @@ private:
 
 TEST(SaveFile, FailedWriteKeepsTheOldBestsAndLeavesNoStrayFile) {
     TempWorkDir dir;
-    writeFileBytes(kSave, kTwelveAndThreeFortyFive);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
     {
         Hiscores hiscores;
         hiscores.best[0] = 500;
         WritesFailPastFourBytes fullDisk;
         hiscores.save();
-        EXPECT_EQ(readFileBytes(kSave), kTwelveAndThreeFortyFive);
+        EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345));
         EXPECT_EQ(filesIn("data"), std::vector<std::string>{"save.dat"});
     }
-    EXPECT_EQ(readFileBytes(kSave), std::string("\xF4\x01\x00\x00\x59\x01\x00\x00", 8))
-        << "with room again, the save on leaving goes through";
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(500, 345)) << "with room again, the save on leaving goes through";
 }
 
 TEST(SaveFile, ReadOnlyFileIsReadAndLeftAlone) {
     TempWorkDir dir;
-    writeFileBytes(kSave, kTwelveAndThreeFortyFive);
-    chmod(kSave, 0444);
-    if (access(kSave, W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
+    chmod(kSaveFile, 0444);
+    if (access(kSaveFile, W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
     {
         Hiscores hiscores;
         EXPECT_EQ(hiscores.best[1], 345);
         hiscores.best[1] = 1000;
     }
-    EXPECT_EQ(readFileBytes(kSave), kTwelveAndThreeFortyFive);
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345));
 }
 
 }  // namespace

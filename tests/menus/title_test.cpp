@@ -9,6 +9,7 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "play/parent_play.h"
@@ -25,7 +26,6 @@ constexpr EntryBox kRingEntry{"リングモード", 280, 280, 520, 320};
 constexpr EntryBox kBlockEntry{"ブロックモード", 260, 350, 540, 390};
 constexpr EntryBox kExitEntry{"終了", 360, 420, 440, 460};
 
-const std::string kSavedTwelveAndThreeFortyFive("\x0C\x00\x00\x00\x59\x01\x00\x00", 8);
 const kit::Color kOrange = kit::color(255, 122, 0);
 const kit::Color kBlack = kit::color(0, 0, 0);
 const kit::Color kWhite = kit::color(255, 255, 255);
@@ -35,11 +35,6 @@ protected:
     void SetUp() override {
         loadFakeAssets();
         input = InputState{};
-    }
-
-    static void mouse(int x, int y, int buttons = 0) {
-        fake::setMouse(x, y);
-        fake::setButtons(buttons);
     }
 
     static kit::Color entryColour(const EntryBox& entry) {
@@ -53,24 +48,22 @@ protected:
     static int buttonSounds() { return fake::playCount(assets->sndButton); }
 
     static int lifeIcons() {
-        return static_cast<int>(std::count_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
-            return d.kind == fake::Draw::Image &&
-                   (d.image == assets->imgLifeOn.handle || d.image == assets->imgLifeOff.handle);
-        }));
+        return static_cast<int>(fake::drawsOf(fake::Draw::Image, assets->imgLifeOn.handle).size() +
+                                fake::drawsOf(fake::Draw::Image, assets->imgLifeOff.handle).size());
     }
 
     TempWorkDir dir;
 };
 
 TEST_F(TitleTest, ComesUpWithTheLogoTheMenuTheBarAndTheOpeningMusic) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
     ScreenDriver driver(new Title);
     ASSERT_EQ(fake::sounds().size(), 1u);
     EXPECT_EQ(fake::sounds()[0].sound, assets->sndOpening);
     EXPECT_EQ(fake::sounds()[0].playback, kit::Playback::Loop);
     EXPECT_TRUE(fake::sounds()[0].fromStart);
 
-    mouse(0, 0);
+    fake::placeMouse(0, 0);
     ASSERT_TRUE(driver.frame());
     const fake::DrawCall* logo = fake::findText("ネモリス");
     ASSERT_NE(logo, nullptr);
@@ -93,21 +86,19 @@ TEST_F(TitleTest, ComesUpWithTheLogoTheMenuTheBarAndTheOpeningMusic) {
     });
     ASSERT_NE(bar, fake::draws().end());
     EXPECT_EQ(bar->color, kBlack);
-    EXPECT_GT(bar - fake::draws().begin(), fake::findText(kExitEntry.label) - fake::draws().data());
+    EXPECT_GT(bar - fake::draws().begin(), fake::orderOf(fake::findText(kExitEntry.label)));
 
     // Nothing hovered yet: the bar shows 0 whatever the file holds.
     const fake::DrawCall* best = fake::findText("ハイスコア:0");
     ASSERT_NE(best, nullptr);
-    EXPECT_GT(best - fake::draws().data(), bar - fake::draws().begin());
+    EXPECT_GT(fake::orderOf(best), bar - fake::draws().begin());
     EXPECT_EQ(best->x, 20);
     EXPECT_EQ(best->y, 545);
     EXPECT_EQ(best->color, kWhite);
     EXPECT_EQ(best->font, assets->fontResult);
 
-    auto credit = std::find_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
-        return d.kind == fake::Draw::Text && d.x == 380 && d.y == 545;
-    });
-    ASSERT_NE(credit, fake::draws().end());
+    const fake::DrawCall* credit = fake::findTextAt(380, 545);
+    ASSERT_NE(credit, nullptr);
     EXPECT_EQ(credit->color, kWhite);
     EXPECT_EQ(credit->font, assets->fontResult);
     int creditWidth = kit::textWidth(credit->text.c_str(), static_cast<int>(credit->text.size()), assets->fontResult);
@@ -115,8 +106,8 @@ TEST_F(TitleTest, ComesUpWithTheLogoTheMenuTheBarAndTheOpeningMusic) {
 }
 
 TEST_F(TitleTest, MouseRestingOnAnEntryLightsItQuietlyAndShowsItsBestAtOnce) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    mouse(400, 300);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
+    fake::placeMouse(400, 300);
     ScreenDriver driver(new Title);
     driver.frame();
     EXPECT_EQ(entryColour(kRingEntry), kOrange);
@@ -126,32 +117,32 @@ TEST_F(TitleTest, MouseRestingOnAnEntryLightsItQuietlyAndShowsItsBestAtOnce) {
 }
 
 TEST_F(TitleTest, BarFollowsTheLastHoveredModeAndKeepsItOffTheModes) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    mouse(0, 0);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
+    fake::placeMouse(0, 0);
     ScreenDriver driver(new Title);
     driver.frame();
     EXPECT_EQ(buttonSounds(), 0);
 
-    mouse(400, 370);
+    fake::placeMouse(400, 370);
     driver.frame();
     EXPECT_EQ(entryColour(kBlockEntry), kOrange);
     EXPECT_EQ(buttonSounds(), 1);
     EXPECT_TRUE(barShows(345));
 
-    mouse(400, 440);
+    fake::placeMouse(400, 440);
     driver.frame();
     EXPECT_EQ(entryColour(kBlockEntry), kBlack);
     EXPECT_EQ(entryColour(kExitEntry), kOrange);
     EXPECT_EQ(buttonSounds(), 2);
     EXPECT_TRUE(barShows(345));
 
-    mouse(700, 100);
+    fake::placeMouse(700, 100);
     driver.frame();
     EXPECT_EQ(entryColour(kExitEntry), kBlack);
     EXPECT_EQ(buttonSounds(), 2);
     EXPECT_TRUE(barShows(345));
 
-    mouse(kRingEntry.right, kRingEntry.bottom);
+    fake::placeMouse(kRingEntry.right, kRingEntry.bottom);
     driver.frame();
     EXPECT_EQ(entryColour(kRingEntry), kOrange);
     EXPECT_EQ(buttonSounds(), 3);
@@ -159,22 +150,22 @@ TEST_F(TitleTest, BarFollowsTheLastHoveredModeAndKeepsItOffTheModes) {
 }
 
 TEST_F(TitleTest, HeldLeftButtonLightsNothingAndItsReleaseClicksWhereverThePressBegan) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
-    mouse(0, 0);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
+    fake::placeMouse(0, 0);
     ScreenDriver driver(new Title);
     driver.frame();
 
-    mouse(0, 0, kit::kMouseLeft);
+    fake::placeMouse(0, 0, kit::kMouseLeft);
     driver.frame();
     for (int y : {300, 370, 440}) {
-        mouse(400, y, kit::kMouseLeft);
+        fake::placeMouse(400, y, kit::kMouseLeft);
         ASSERT_TRUE(driver.frame());
         for (const EntryBox& entry : {kRingEntry, kBlockEntry, kExitEntry}) EXPECT_EQ(entryColour(entry), kBlack);
     }
     EXPECT_EQ(buttonSounds(), 0);
     EXPECT_TRUE(barShows(0));
 
-    mouse(400, 370);
+    fake::placeMouse(400, 370);
     ASSERT_TRUE(driver.frame());
     EXPECT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
 }
@@ -194,28 +185,25 @@ TEST_P(TitleClickTest, ReleaseOnAnEntryIncludingItsRightAndBottomEdge) {
     const ClickCase& c = GetParam();
     auto driver = std::make_unique<ScreenDriver>(new Title);
     Scene* title = driver->current;
-    mouse(c.x, c.y, kit::kMouseLeft);
-    driver->frame();
-    mouse(c.x, c.y);
-    bool running = driver->frame();
+    bool running = driver->click(c.x, c.y);
     EXPECT_EQ(running, !c.endsProgram);
 
     if (c.lifeIcons > 0) {
         ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
         EXPECT_EQ(fake::sounds().back().sound, assets->sndOpening);
         EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
-        EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
+        EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 0));
         driver->frame();
         EXPECT_EQ(lifeIcons(), c.lifeIcons) << "the game runs in the wrong mode";
         return;
     }
 
     EXPECT_EQ(driver->current, title);
-    EXPECT_EQ(readFileBytes("data/save.dat"), "") << "the file is written only when the title goes";
+    EXPECT_EQ(readFileBytes(kSaveFile), "") << "the file is written only when the title goes";
     driver.reset();
     EXPECT_EQ(fake::sounds().back().sound, assets->sndOpening);
     EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
-    EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TitleClickTest,
@@ -231,16 +219,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, TitleClickTest,
 TEST_F(TitleTest, ModeNeverPlayedShowsZeroAfterAGameAndTheFileExists) {
     {
         ScreenDriver driver(new Title);
-        mouse(400, 300, kit::kMouseLeft);
-        driver.frame();
-        mouse(400, 300);
-        driver.frame();
+        driver.click(400, 300);
         ASSERT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
     }
-    EXPECT_EQ(readFileBytes("data/save.dat"), std::string(8, '\0'));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 0));
 
     input = InputState{};
-    mouse(400, 370);
+    fake::placeMouse(400, 370);
     ScreenDriver driver(new Title);
     driver.frame();
     EXPECT_TRUE(barShows(0));

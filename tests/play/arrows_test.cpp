@@ -7,6 +7,7 @@
 
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "play/archer.h"
@@ -66,7 +67,7 @@ protected:
         fireArrow(arrow, 0, 0, 0, 0);
         arrow.aligned = false;
         arrow.angle = angle;
-        arrow.velY = -static_cast<float>(static_cast<double>(9.8f) / 60);
+        arrow.velY = -fallOneFrame(0.0f);
         const float length = static_cast<float>(arrow.image.width);
         arrow.tailX = tailX;
         arrow.tailY = tailY;
@@ -106,35 +107,31 @@ TEST_F(ArrowsTest, TwoFramesOfFlightFollowTheSinglePrecisionPath) {
     // The same flight by hand.
     const float length = 48.0f;
     const float launch = 30.0f * kDegree;
-    float velX = std::cos(launch) * 21.0f;
-    float velY = -(std::sin(launch) * 21.0f);
     float tailX = 84.0f;
     float tailY = 480.0f;
-    float headX = tailX + std::cos(launch) * length;
-    float headY = tailY - std::sin(launch) * length;
-    EXPECT_EQ(arrow.velX, velX);
-    EXPECT_EQ(arrow.velY, velY);
-    EXPECT_EQ(arrow.headX, headX);
-    EXPECT_EQ(arrow.headY, headY);
+    HandFlight hand{tailX + std::cos(launch) * length, tailY - std::sin(launch) * length, std::cos(launch) * 21.0f,
+                    -(std::sin(launch) * 21.0f)};
+    EXPECT_EQ(arrow.velX, hand.velX);
+    EXPECT_EQ(arrow.velY, hand.velY);
+    EXPECT_EQ(arrow.headX, hand.headX);
+    EXPECT_EQ(arrow.headY, hand.headY);
 
     for (int frame = 1; frame <= 2; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
-        headX += velX;
-        headY += velY;
-        const int dx = static_cast<int>(headX) - static_cast<int>(tailX);
-        const int dy = static_cast<int>(tailY) - static_cast<int>(headY);
+        hand.step();
+        const int dx = static_cast<int>(hand.headX) - static_cast<int>(tailX);
+        const int dy = static_cast<int>(tailY) - static_cast<int>(hand.headY);
         ASSERT_GT(dx, 0);
         ASSERT_GT(dy, 0);
         const int angle = static_cast<int>(std::atan(static_cast<float>(dy) / static_cast<float>(dx)) * 57.29578f);
         const float turn = static_cast<float>(angle) * kDegree;
-        tailX = headX - std::cos(turn) * length;
-        tailY = headY + std::sin(turn) * length;
+        tailX = hand.headX - std::cos(turn) * length;
+        tailY = hand.headY + std::sin(turn) * length;
 
         moveArrow(arrow);
-        EXPECT_EQ(arrow.velY, velY);
-        EXPECT_EQ(arrow.headX, headX);
-        EXPECT_EQ(arrow.headY, headY);
+        EXPECT_EQ(arrow.velY, hand.velY);
+        EXPECT_EQ(arrow.headX, hand.headX);
+        EXPECT_EQ(arrow.headY, hand.headY);
         EXPECT_EQ(arrow.angle, angle);
         EXPECT_EQ(arrow.tailX, tailX);
         EXPECT_EQ(arrow.tailY, tailY);
@@ -151,15 +148,12 @@ TEST_F(ArrowsTest, GravityGathersInSinglePrecisionUntilTheArrowLeaves) {
         SCOPED_TRACE(testing::Message() << "strength " << launch.strength << " aim " << launch.aim);
         Arrow& arrow = slots[0];
         fireArrow(arrow, launch.strength, launch.aim, 84, 489);
-        // By hand: the step 9.8 / 60 is formed in double, the sum kept in float.
-        float velY = arrow.velY;
-        float headY = arrow.headY;
+        HandFlight hand{arrow.headX, arrow.headY, arrow.velX, arrow.velY};
         for (int frame = 1; arrow.active && frame < 1000; ++frame) {
-            velY = static_cast<float>(static_cast<double>(velY) + static_cast<double>(9.8f) / 60.0);
-            headY += velY;
+            hand.step();
             moveArrow(arrow);
-            ASSERT_EQ(arrow.velY, velY) << "frame " << frame;
-            ASSERT_EQ(arrow.headY, headY) << "frame " << frame;
+            ASSERT_EQ(arrow.velY, hand.velY) << "frame " << frame;
+            ASSERT_EQ(arrow.headY, hand.headY) << "frame " << frame;
         }
         EXPECT_FALSE(arrow.active);
     }

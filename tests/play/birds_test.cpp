@@ -171,7 +171,7 @@ TEST_F(BlockGame, ABirdLeavingTheBottomTakesALife) {
         EXPECT_EQ(birdDrawnAt(429), nullptr);
         EXPECT_EQ(fake::playCount(assets->sndMiss), 1);
         EXPECT_EQ(state.blockLives, 1);
-        EXPECT_EQ(drawsOf(fake::Draw::Image, assets->imgLifeOff.handle).size(), 1u);
+        EXPECT_EQ(fake::drawsOf(fake::Draw::Image, assets->imgLifeOff.handle).size(), 1u);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(BlockGame, AHitBirdSpinsShrinksAndRisesFor42Frames) {
 
     for (int t = 0; t <= 41; ++t) {
         driver.frame();
-        const std::vector<fake::DrawCall> spins = drawsOf(fake::Draw::ImageTurned, hitCell);
+        const std::vector<fake::DrawCall> spins = fake::drawsOf(fake::Draw::ImageTurned, hitCell);
         ASSERT_EQ(spins.size(), 1u) << "t " << t;
         EXPECT_EQ(spins[0].x, 400);
         EXPECT_EQ(spins[0].y, 238 - t / 2) << "t " << t;  // a pixel every other frame
@@ -214,9 +214,9 @@ TEST_F(BlockGame, AHitBirdSpinsShrinksAndRisesFor42Frames) {
         EXPECT_TRUE(spins[0].transparent);
         EXPECT_EQ(birdDrawnAt(400), nullptr);
     }
-    EXPECT_NEAR(drawsOf(fake::Draw::ImageTurned, hitCell)[0].scale, 0.795, 1e-9);
+    EXPECT_NEAR(fake::drawsOf(fake::Draw::ImageTurned, hitCell)[0].scale, 0.795, 1e-9);
     driver.frame();
-    EXPECT_TRUE(drawsOf(fake::Draw::ImageTurned, hitCell).empty());
+    EXPECT_TRUE(fake::drawsOf(fake::Draw::ImageTurned, hitCell).empty());
     EXPECT_EQ(state.birds[0].state, BirdState::Free);
 }
 

@@ -43,14 +43,6 @@ protected:
     // No bird comes from the spawner for the rest of the test.
     void calmSky() { state.spawner.spawnDelay = 1000000; }
 
-    static std::vector<fake::DrawCall> drawsOf(fake::Draw kind, int image) {
-        std::vector<fake::DrawCall> found;
-        for (const fake::DrawCall& call : fake::draws()) {
-            if (call.kind == kind && call.image == image) found.push_back(call);
-        }
-        return found;
-    }
-
     // First: the fake kit starts afresh before the driver reads its clock.
     struct FakeAssets {
         FakeAssets() { loadFakeAssets(); }

@@ -9,6 +9,7 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "menus/title.h"
@@ -24,7 +25,6 @@ constexpr int kRetryX = 270;
 constexpr int kTitleX = 510;
 constexpr int kButtonY = 420;
 
-const std::string kSavedTwelveAndThreeFortyFive("\x0C\x00\x00\x00\x59\x01\x00\x00", 8);
 const std::string kFullWidthSpace("\x81\x40");
 const kit::Color kWhite = kit::color(255, 255, 255);
 
@@ -36,15 +36,6 @@ std::string titleLine(const std::string& title) {
     return kFullWidthSpace + " " + kFullWidthSpace + "称号" + "  " + kFullWidthSpace + kFullWidthSpace + title;
 }
 std::string bestLine(int best) { return kFullWidthSpace + "ハイスコア" + " " + kFullWidthSpace + std::to_string(best); }
-
-std::string savedBytes(int ring, int block) {
-    std::string bytes;
-    for (int value : {ring, block}) {
-        auto bits = static_cast<unsigned>(value);
-        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(bits >> (8 * i) & 0xFF);
-    }
-    return bytes;
-}
 
 class GameOverTest : public testing::Test {
 protected:
@@ -60,25 +51,12 @@ protected:
         state->readying = false;
         state->score = score;
         state->cleared = cleared;
-        fake::setMouse(0, 0);
-        fake::setButtons(0);
+        fake::placeMouse(0, 0);
         fake::clearSounds();
         driver = std::make_unique<ScreenDriver>(new GameOver(state.get()));
     }
 
     void finishJingle() const { fake::finishSound(state->cleared ? assets->sndGameclear : assets->sndGameover); }
-
-    static void mouse(int x, int y, int buttons = 0) {
-        fake::setMouse(x, y);
-        fake::setButtons(buttons);
-    }
-
-    void click(int x, int y) {
-        mouse(x, y, kit::kMouseLeft);
-        driver->frame();
-        mouse(x, y);
-        driver->frame();
-    }
 
     TempWorkDir dir;
     std::unique_ptr<PlayState> state;
@@ -95,10 +73,8 @@ TEST_F(GameOverTest, ResultLinesAreTheirSeventeenByteFormatsFilledIn) {
         std::size_t valueBytes;
     };
     for (const Line& line : {Line{170, 1}, Line{210, 4}, Line{300, 1}}) {
-        auto text = std::find_if(fake::draws().begin(), fake::draws().end(), [&](const fake::DrawCall& d) {
-            return d.kind == fake::Draw::Text && d.x == 180 && d.y == line.y;
-        });
-        ASSERT_NE(text, fake::draws().end()) << "line at y " << line.y;
+        const fake::DrawCall* text = fake::findTextAt(180, line.y);
+        ASSERT_NE(text, nullptr) << "line at y " << line.y;
         EXPECT_EQ(text->text.size(), 17 - 2 + line.valueBytes) << "line at y " << line.y;
     }
 }
@@ -158,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, GameOverJingleTest,
                          CaseName());
 
 TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
     endGame(GameMode::Ring, 42);
     finishJingle();
     driver->frame();
@@ -188,7 +164,7 @@ TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     EXPECT_EQ(title->x, 430);
     EXPECT_EQ(retry->y, 400);
     EXPECT_EQ(title->y, 400);
-    EXPECT_EQ(readFileBytes("data/save.dat"), kSavedTwelveAndThreeFortyFive) << "the new best is written on leaving";
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345)) << "the new best is written on leaving";
 }
 
 struct BestCase {
@@ -207,7 +183,7 @@ class GameOverBestTest : public GameOverTest, public testing::WithParamInterface
 
 TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBest) {
     const BestCase& c = GetParam();
-    if (c.fileExists) writeFileBytes("data/save.dat", c.fileBytes);
+    if (c.fileExists) writeFileBytes(kSaveFile, c.fileBytes);
     endGame(c.mode, c.score);
     finishJingle();
     driver->frame();
@@ -228,45 +204,42 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
     endGame(GameMode::Ring, 42);
     driver->frame();
     ASSERT_NE(fake::findText("GAME OVER"), nullptr);
 
-    click(kTitleX, kButtonY);
+    driver->click(kTitleX, kButtonY);
     ASSERT_NE(dynamic_cast<Title*>(driver->current), nullptr);
     EXPECT_EQ(fake::playCount(assets->sndOpening), 1);
-    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(42, 345));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(42, 345));
 
-    mouse(400, 300);
+    fake::placeMouse(400, 300);
     driver->frame();
     EXPECT_NE(fake::findText("ハイスコア:42"), nullptr) << "the title screen read the file before it was saved";
 
     driver.reset();
-    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(42, 345));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(42, 345));
 }
 
 TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
     endGame(GameMode::Block, 77);
     finishJingle();
-    click(kRetryX, kButtonY);
+    driver->click(kRetryX, kButtonY);
     ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
     EXPECT_EQ(fake::sounds().back().sound, assets->sndGameover);
     EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
-    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(0, 77));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 77));
 
     driver->frame();
     EXPECT_NE(fake::findText("READY?"), nullptr);
     EXPECT_NE(fake::findText("SCORE:0000"), nullptr);
-    int lifeIcons =
-        static_cast<int>(std::count_if(fake::draws().begin(), fake::draws().end(), [](const fake::DrawCall& d) {
-            return d.kind == fake::Draw::Image && d.image == assets->imgLifeOn.handle;
-        }));
-    EXPECT_EQ(lifeIcons, 2) << "block mode starts with both lives";
+    EXPECT_EQ(fake::drawsOf(fake::Draw::Image, assets->imgLifeOn.handle).size(), 2u)
+        << "block mode starts with both lives";
 }
 
 TEST_F(GameOverTest, ProgramEndOnTheResultKeepsTheNewBestAndLetsTheClearJingleRing) {
-    writeFileBytes("data/save.dat", kSavedTwelveAndThreeFortyFive);
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
     endGame(GameMode::Ring, 150, true);
     driver->frame();
     fake::clearSounds();
@@ -275,7 +248,7 @@ TEST_F(GameOverTest, ProgramEndOnTheResultKeepsTheNewBestAndLetsTheClearJingleRi
     EXPECT_EQ(fake::sounds()[0].sound, assets->sndGameover);
     EXPECT_EQ(fake::sounds()[0].action, fake::SoundAction::Stop);
     EXPECT_TRUE(kit::isSoundPlaying(assets->sndGameclear));
-    EXPECT_EQ(readFileBytes("data/save.dat"), savedBytes(150, 345));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(150, 345));
 }
 
 }  // namespace

@@ -28,17 +28,9 @@ protected:
     static int gameMusicPlays() { return fake::playCount(assets->sndGame); }
 
     // Where the archer's hand was drawn in the last frame.
-    static const fake::DrawCall* handDraw() {
-        for (const fake::DrawCall& call : fake::draws()) {
-            if (call.image == assets->imgHand.handle) return &call;
-        }
-        return nullptr;
-    }
+    static const fake::DrawCall* handDraw() { return fake::findImage(assets->imgHand.handle); }
 
-    static bool drew(int image) {
-        return std::any_of(fake::draws().begin(), fake::draws().end(),
-                           [&](const fake::DrawCall& call) { return call.image == image; });
-    }
+    static bool drew(int image) { return fake::findImage(image) != nullptr; }
 
     TempWorkDir workDir;  // the title screen reads and writes the save file
 };

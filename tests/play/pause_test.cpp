@@ -41,22 +41,9 @@ protected:
         state->score = 42;
         state->ringLives = 3;
         fireArrow(state->arrows[2], 30, 45, 100, 400);
-        fake::setMouse(0, 0);
-        fake::setButtons(0);
+        fake::placeMouse(0, 0);
         fake::clearSounds();
         driver = std::make_unique<ScreenDriver>(new Pause(state.get()));
-    }
-
-    static void mouse(int x, int y, int buttons = 0) {
-        fake::setMouse(x, y);
-        fake::setButtons(buttons);
-    }
-
-    static std::vector<fake::SoundEvent> eventsOf(int sound) {
-        std::vector<fake::SoundEvent> events;
-        for (const fake::SoundEvent& e : fake::sounds())
-            if (e.sound == sound) events.push_back(e);
-        return events;
     }
 
     TempWorkDir dir;
@@ -66,19 +53,17 @@ protected:
 
 TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
     startGame(GameMode::Ring);
-    std::vector<fake::SoundEvent> music = eventsOf(assets->sndGame);
+    std::vector<fake::SoundEvent> music = fake::soundEventsOf(assets->sndGame);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].action, fake::SoundAction::Stop);
 
     driver->frame();
-    const std::vector<fake::DrawCall>& d = fake::draws();
-    auto field = std::find_if(d.begin(), d.end(), [](const fake::DrawCall& c) {
-        return c.kind == fake::Draw::Image && c.image == assets->imgBack.handle;
-    });
-    auto veil = std::find_if(d.begin(), d.end(), [](const fake::DrawCall& c) { return c.kind == fake::Draw::Blend; });
-    ASSERT_NE(field, d.end());
-    ASSERT_NE(veil, d.end());
-    ASSERT_GE(d.end() - veil, 3);
+    const fake::DrawCall* field = fake::findImage(assets->imgBack.handle);
+    const fake::DrawCall* veil = fake::findDraw(fake::Draw::Blend);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(field->kind, fake::Draw::Image);
+    ASSERT_GE(static_cast<int>(fake::draws().size()) - fake::orderOf(veil), 3);
     EXPECT_LT(field, veil);
     EXPECT_EQ(veil[0].blend, kit::Blend::Alpha);
     EXPECT_EQ(veil[0].weight, 128);
@@ -125,11 +110,11 @@ TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
     const ResumeCase& c = GetParam();
     startGame(c.mode);
     driver->frame();
-    mouse(c.x, c.y, c.releasedBits);
+    fake::placeMouse(c.x, c.y, c.releasedBits);
     ASSERT_TRUE(driver->frame());
     ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr) << "a press alone resumes nothing";
 
-    mouse(c.x, c.y);
+    fake::placeMouse(c.x, c.y);
     driver->frame();
     auto* play = dynamic_cast<ScenePlay*>(driver->current);
     ASSERT_NE(play, nullptr);
@@ -140,7 +125,7 @@ TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
         EXPECT_NE(dynamic_cast<PlayingBlock*>(play), nullptr);
     }
     EXPECT_EQ(fake::playCount(assets->sndOpening), 0) << "no title screen";
-    std::vector<fake::SoundEvent> music = eventsOf(assets->sndGame);
+    std::vector<fake::SoundEvent> music = fake::soundEventsOf(assets->sndGame);
     ASSERT_EQ(music.size(), 2u);
     EXPECT_EQ(music[1].action, fake::SoundAction::Play);
     EXPECT_EQ(music[1].playback, kit::Playback::Loop);
@@ -184,15 +169,15 @@ TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
                                  [](const Arrow& arrow) { return arrow.active; });
         };
         const long arrowsBefore = arrowsActive();
-        mouse(kResumeX, kButtonY, c.pressBits);
+        fake::placeMouse(kResumeX, kButtonY, c.pressBits);
         driver->frame();
         for (int frame = 0; frame < 3; ++frame) {
-            mouse(kResumeX, kButtonY, c.heldBits);
+            fake::placeMouse(kResumeX, kButtonY, c.heldBits);
             driver->frame();
         }
         ASSERT_NE(dynamic_cast<PlayingRing*>(driver->current), nullptr);
         EXPECT_EQ(state->archer.bowState, c.bowInGame);
-        mouse(kResumeX, kButtonY);
+        fake::placeMouse(kResumeX, kButtonY);
         driver->frame();
         EXPECT_EQ(arrowsActive() - arrowsBefore, c.arrowsShot);
         driver.reset();
@@ -202,21 +187,18 @@ TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
 TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
     startGame(GameMode::Block);
     for (int i = 0; i < 5; ++i) {
-        mouse(0, 0, kit::kMouseRight);
+        fake::placeMouse(0, 0, kit::kMouseRight);
         driver->frame();
         ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr) << "frame " << i;
     }
-    mouse(0, 0);
+    fake::placeMouse(0, 0);
     driver->frame();
     EXPECT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
 }
 
 TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
     startGame(GameMode::Ring);
-    mouse(kTitleX, kButtonY, kit::kMouseLeft);
-    driver->frame();
-    mouse(kTitleX, kButtonY);
-    driver->frame();
+    driver->click(kTitleX, kButtonY);
     EXPECT_NE(dynamic_cast<Title*>(driver->current), nullptr);
     EXPECT_EQ(fake::playCount(assets->sndOpening), 1);
 }
@@ -235,11 +217,11 @@ TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
                           {100, 100, 0},
                           {0, 0, kit::kMouseRight}};
     for (const Step& step : steps) {
-        mouse(step.x, step.y, step.buttons);
+        fake::placeMouse(step.x, step.y, step.buttons);
         driver->frame();
         ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr);
     }
-    mouse(0, 0);
+    fake::placeMouse(0, 0);
     driver->frame();
     ASSERT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
     EXPECT_EQ(std::memcmp(before.data(), state.get(), sizeof(PlayState)), 0);
@@ -274,12 +256,7 @@ TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
         ScreenDriver driver(new ParentPlay(c.mode, {10, 300}));
         driver.frames(c.framesBeforeEsc);
         fake::clearSounds();
-        auto gameMusic = [] {
-            std::vector<fake::SoundEvent> music;
-            for (const fake::SoundEvent& e : fake::sounds())
-                if (e.sound == assets->sndGame) music.push_back(e);
-            return music;
-        };
+        auto gameMusic = [] { return fake::soundEventsOf(assets->sndGame); };
 
         fake::setKey(kit::kKeyEscape, true);
         driver.frames(30);  // held: pauses once, resumes nothing

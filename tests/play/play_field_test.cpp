@@ -47,21 +47,9 @@ protected:
 
     // Position of a draw of the image in this frame's records (the first, or
     // the one after `skip` earlier draws of it), -1 if none.
-    static int orderOf(int image, int skip = 0) {
-        const auto& draws = fake::draws();
-        for (size_t i = 0; i < draws.size(); ++i) {
-            if (draws[i].image == image && skip-- == 0) return static_cast<int>(i);
-        }
-        return -1;
-    }
+    static int orderOf(int image, int skip = 0) { return fake::orderOf(fake::findImage(image, skip)); }
 
-    static int orderOfText(const std::string& text) {
-        const auto& draws = fake::draws();
-        for (size_t i = 0; i < draws.size(); ++i) {
-            if (draws[i].text == text) return static_cast<int>(i);
-        }
-        return -1;
-    }
+    static int orderOfText(const std::string& text) { return fake::orderOf(fake::findText(text)); }
 };
 
 TEST_F(PlayFieldTest, LifeIconsShowTheLivesLeft) {

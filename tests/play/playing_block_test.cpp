@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "play/block_game.h"
@@ -14,19 +15,11 @@
 
 namespace {
 
-// The arrow's hit point after `moves` more frames of flight, worked out by
-// hand in single precision: gravity 9.8 / 60 a frame, the head following the
-// velocity.
+// The arrow's hit point after `moves` more frames of flight, worked out by hand.
 IntPoint hitPointAfter(const Arrow& arrow, int moves) {
-    float headX = arrow.headX;
-    float headY = arrow.headY;
-    float velY = arrow.velY;
-    for (int i = 0; i < moves; ++i) {
-        velY = static_cast<float>(velY + 9.8f / 60.0);
-        headX += arrow.velX;
-        headY += velY;
-    }
-    return {static_cast<int>(headX) - arrow.hitRadius, static_cast<int>(headY)};
+    HandFlight hand{arrow.headX, arrow.headY, arrow.velX, arrow.velY};
+    for (int i = 0; i < moves; ++i) hand.step();
+    return {static_cast<int>(hand.headX) - arrow.hitRadius, static_cast<int>(hand.headY)};
 }
 
 std::vector<int> hitSoundsPlayed() {
@@ -38,14 +31,6 @@ std::vector<int> hitSoundsPlayed() {
         }
     }
     return played;
-}
-
-int textsDrawn(const std::string& text) {
-    int count = 0;
-    for (const fake::DrawCall& call : fake::draws()) {
-        if (call.kind == fake::Draw::Text && call.text == text) ++count;
-    }
-    return count;
 }
 
 TEST_F(BlockGame, OneArrowThroughFourCrowsScores15) {
@@ -77,7 +62,7 @@ TEST_F(BlockGame, OneArrowThroughFourCrowsScores15) {
         int font;
     };
     const Shown shown[] = {{"×2", assets->fontCombo2}, {"×4", assets->fontCombo4}, {"×8", assets->fontCombo8}};
-    const std::vector<fake::DrawCall> spinning = drawsOf(fake::Draw::ImageTurned, assets->imgCrow[3].handle);
+    const std::vector<fake::DrawCall> spinning = fake::drawsOf(fake::Draw::ImageTurned, assets->imgCrow[3].handle);
     ASSERT_EQ(spinning.size(), 4u);
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.text);
@@ -91,7 +76,7 @@ TEST_F(BlockGame, OneArrowThroughFourCrowsScores15) {
         }
         EXPECT_TRUE(underItsBird);
     }
-    EXPECT_EQ(textsDrawn("×1"), 0);
+    EXPECT_EQ(fake::countText("×1"), 0);
 }
 
 TEST_F(BlockGame, EachArrowIsTestedBeforeAndAfterItsMoveButABirdFallsOnlyOnce) {
@@ -109,7 +94,7 @@ TEST_F(BlockGame, EachArrowIsTestedBeforeAndAfterItsMoveButABirdFallsOnlyOnce) {
 
     EXPECT_EQ(hitSoundsPlayed(), (std::vector<int>{assets->sndHit1, assets->sndHit2}));
     EXPECT_NE(fake::findText("SCORE:0003"), nullptr);
-    EXPECT_EQ(textsDrawn("×2"), 1);
+    EXPECT_EQ(fake::countText("×2"), 1);
 }
 
 TEST_F(BlockGame, TheLowerArrowSlotTakesABirdBothReach) {
@@ -145,7 +130,7 @@ TEST_F(BlockGame, ArrowsStillScoreInTheFrameTheLastLifeIsLost) {
     // The result screen records the final score as the block-mode best.
     delete driver.current;
     driver.current = nullptr;
-    EXPECT_EQ(readFileBytes("data/save.dat"), std::string("\0\0\0\0\1\0\0\0", 8));
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 1));
 }
 
 TEST_F(BlockGame, ARightClickPausesUnlessTheGameEndsInThatFrame) {
@@ -184,7 +169,7 @@ TEST_F(BlockGame, TheComboStopsDoublingAtItsLargestPowerOfTwo) {
     EXPECT_EQ(state.arrows[0].combo, 1 << 30);
     EXPECT_EQ(fake::playCount(assets->sndHit4), 30);
     // The 31st, 32nd and 33rd crow each show the held factor.
-    EXPECT_EQ(textsDrawn("×1073741824"), 3);
+    EXPECT_EQ(fake::countText("×1073741824"), 3);
     const fake::DrawCall* held = fake::findText("×1073741824");
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->font, assets->fontCombo8);

@@ -8,6 +8,7 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "play/game_over.h"
@@ -95,8 +96,6 @@ protected:
     std::unique_ptr<ScreenDriver> driver;
 };
 
-float gravityPerFrame() { return static_cast<float>(0.0f + 9.8f / 60.0); }
-
 TEST_F(PlayingRingTest, ArrowStrikingARimEndBouncesTumblesNeverPassesAndCostsALife) {
     placeRingAt(500, 300, 90);  // rim ends at (500, 266) and (500, 334)
     Arrow& arrow = state.arrows[0];
@@ -106,7 +105,7 @@ TEST_F(PlayingRingTest, ArrowStrikingARimEndBouncesTumblesNeverPassesAndCostsALi
     frame();
     EXPECT_EQ(fake::playCount(assets->sndHit1), 1);
     EXPECT_EQ(arrow.velX, -4.5f);
-    EXPECT_FLOAT_EQ(arrow.velY, -gravityPerFrame() * 0.5f);
+    EXPECT_FLOAT_EQ(arrow.velY, -fallOneFrame(0.0f) * 0.5f);
     EXPECT_FALSE(arrow.aligned);
     EXPECT_FALSE(arrow.canPass);
 
