@@ -9,15 +9,17 @@ VERSION=$3
 
 "$REPO/scripts/build-deb" "$WORK/deb" >"$WORK/build.log" 2>&1 ||
   fail "scripts/build-deb: $(tail -n 40 "$WORK/build.log")"
+passed
 # Warnings too: the package should give a reviewer nothing to ask for.
-! grep -E '^[EW]: nemoris' "$WORK/build.log" || fail "lintian found the above"
+lintian_found=$(grep -E '^[EW]: nemoris' "$WORK/build.log" || true)
+check "lintian found: $lintian_found" [ -z "$lintian_found" ]
 
 # The package takes its version from the project.
 deb="$WORK/deb/nemoris_${VERSION}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"); built: $(ls "$WORK/deb")"
+check "no $(basename "$deb"); built: $(ls "$WORK/deb")" [ -f "$deb" ]
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-rocknroll fonts-ipafont-gothic; do
-  grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
+  check "the package does not depend on $needed: $depends" grep -q "$needed" <<<"$depends"
 done
 
 ROOT="$WORK/root"
@@ -27,7 +29,7 @@ entry="$ROOT/usr/share/applications/nemoris.desktop"
 check_desktop_entry "$entry"
 check_metainfo "$ROOT"
 newest=$(grep -m 1 -o '<release version="[^"]*"' "$ROOT"/usr/share/metainfo/*.metainfo.xml)
-[ "$newest" = "<release version=\"$VERSION\"" ] || fail "the metadata's newest release is $newest, not $VERSION"
+check "the metadata's newest release is $newest, not $VERSION" [ "$newest" = "<release version=\"$VERSION\"" ]
 
 # The menu's command, found where a player's PATH finds games.
 GAME_COMMAND=("$(sed -n 's/^Exec=//p' "$entry")")
@@ -39,4 +41,3 @@ start_game_at_title
 click_at 400 440 # "終了"
 expect_game_exit 0
 check_player_folder "$HOME/.local/share/nemoris" "$ROOT/usr/share/nemoris/data"
-echo "1 passed, 0 failed"

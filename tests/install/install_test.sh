@@ -14,7 +14,6 @@ ROOT="$WORK/install root"
 PREFIX="$ROOT/usr"
 GAME_PID=
 XVFB_PID=
-passed=0
 
 source "$(dirname "${BASH_SOURCE[0]}")/../window/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/installed.sh"
@@ -29,17 +28,13 @@ start_launcher() {
   GAME_PID=$!
 }
 
-pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
-}
-
 wait_for_title() {
   local colour=
   for _ in $(seq 150); do
     import -window root "$WORK/shot.png"
     colour=$(pixel "$WORK/shot.png" 400 580)
     # Loading is all black: the title is its black bar on white.
-    [ "$colour" = 0,0,0 ] && [ "$(pixel "$WORK/shot.png" 10 10)" = 255,255,255 ] && return 0
+    [ "$colour" = 0,0,0 ] && [ "$(pixel "$WORK/shot.png" 10 10)" = 255,255,255 ] && passed && return 0
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early; stderr: $(cat "$WORK/stderr")"
     sleep 0.1
   done
@@ -50,8 +45,8 @@ wait_for_title() {
 close_game() {
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --class nemoris | head -n 1)
-  [ -n "$window" ] || fail "no game window"
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no icon"
+  check "no game window" [ -n "$window" ]
+  check "the window has no icon" grep -q 'Icon (32 x 32)' <<<"$(xprop -id "$window" _NET_WM_ICON)"
   python3 "$REPO/tests/window/close_window.py" "$window"
   expect_game_exit 0
 }
@@ -67,21 +62,22 @@ play_once() {
   check_player_folder "$folder" "$data"
 }
 
-pass() {
+# Marks a part of the test done in its log.
+ok() {
   echo "ok: $*"
-  passed=$((passed + 1))
 }
 
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install: $(cat "$WORK/install.log")"
+passed
 LAUNCHER="$PREFIX/$BINDIR/nemoris"
 DATA="$PREFIX/$DATADIR/nemoris/data"
 
 check_layout "$PREFIX" "$BINDIR" "$LIBEXECDIR" "$DATADIR" "$REPO"
-pass "layout"
+ok "layout"
 check_desktop_entry "$PREFIX/$DATADIR/applications/nemoris.desktop"
-pass "desktop entry"
+ok "desktop entry"
 check_metainfo "$ROOT"
-pass "software centre metadata"
+ok "software centre metadata"
 
 start_display
 # Paths with spaces all the way, as a player's may have.
@@ -89,16 +85,16 @@ HOME_DIR="$WORK/home of player"
 mkdir -p "$HOME_DIR"
 
 play_once "$HOME_DIR/.local/share/nemoris" "$DATA" "$LAUNCHER" HOME="$HOME_DIR"
-pass "first start without XDG_DATA_HOME: a folder under ~/.local/share"
+ok "first start without XDG_DATA_HOME: a folder under ~/.local/share"
 
 play_once "$WORK/xdg data/nemoris" "$DATA" "$LAUNCHER" HOME="$HOME_DIR" XDG_DATA_HOME="$WORK/xdg data"
-pass "XDG_DATA_HOME names the player's folder"
+ok "XDG_DATA_HOME names the player's folder"
 
 # A moved install: the player's links follow it; the save file stays.
 mv "$PREFIX" "$WORK/moved"
 play_once "$HOME_DIR/.local/share/nemoris" "$WORK/moved/$DATADIR/nemoris/data" \
   "$WORK/moved/$BINDIR/nemoris" HOME="$HOME_DIR" XDG_DATA_HOME=
-pass "a moved install: links re-pointed, empty XDG_DATA_HOME ignored"
+ok "a moved install: links re-pointed, empty XDG_DATA_HOME ignored"
 
 # Something of the player's own where a link should be is left alone.
 own="$WORK/own home"
@@ -107,11 +103,9 @@ touch "$own/.local/share/nemoris/data/image/mine.png"
 code=0
 (cd "$WORK" && exec env -u XDG_DATA_HOME HOME="$own" "$WORK/moved/$BINDIR/nemoris" \
   >"$WORK/stdout" 2>"$WORK/stderr") || code=$?
-[ "$code" = 1 ] || fail "the launcher ended with $code over the player's own folder"
-grep -qF "$own/.local/share/nemoris/data/image is not a link" "$WORK/stderr" ||
-  fail "no clear message: $(cat "$WORK/stderr")"
-[ -f "$own/.local/share/nemoris/data/image/mine.png" ] || fail "the player's own file is gone"
-[ ! -e "$own/.local/share/nemoris/data/save.dat" ] || fail "the game started anyway"
-pass "a folder of the player's own refuses to start, untouched"
-
-echo "$passed passed, 0 failed"
+check "the launcher ended with $code over the player's own folder" [ "$code" = 1 ]
+check "no clear message: $(cat "$WORK/stderr")" \
+  grep -qF "$own/.local/share/nemoris/data/image is not a link" "$WORK/stderr"
+check "the player's own file is gone" [ -f "$own/.local/share/nemoris/data/image/mine.png" ]
+check "the game started anyway" [ ! -e "$own/.local/share/nemoris/data/save.dat" ]
+ok "a folder of the player's own refuses to start, untouched"

@@ -11,22 +11,21 @@ screenshot block-play >/dev/null
 xdotool mousemove 400 100
 wait_until 60 "the end of the block game" banner_shown
 cp "$SHOT" "$SHOTS/block-lost-banner.png"
-is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY" || fail "no veil over the field: sky $(pixel "$SHOT" $SKY_X $SKY_Y), was $SKY"
+check "no veil over the field: sky $(pixel "$SHOT" $SKY_X $SKY_Y), was $SKY" field_veiled
 
 wait_until 30 "the result lines" result_shown
 cp "$SHOT" "$SHOTS/block-lost-result.png"
-[ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -eq 0 ] || fail "NEW shown for a score of 0"
+check "NEW shown for a score of 0" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -eq 0 ]
 
 click_at 230 420                # "リトライ"
 wait_until 30 "READY? of the new game" ready_shown
 cp "$SHOT" "$SHOTS/block-retry-ready.png"
-[ "$(pixel "$SHOT" $SKY_X $SKY_Y)" = "$SKY" ] || fail "the new countdown is veiled"
+check "the new countdown is veiled" field_clear
 # Two full lives, level 1 of block mode and score 0, as at the first start.
-[ "$(box_signature "$SHOT" 0 0 800 90)" = "$(box_signature "$READY_SHOT" 0 0 800 90)" ] ||
-  fail "the new game's lives, level or score differ from a fresh block game"
+check "the new game's lives, level or score differ from a fresh block game" \
+  [ "$(box_signature "$SHOT" 0 0 800 90)" = "$(box_signature "$READY_SHOT" 0 0 800 90)" ]
 expect_save 0000000000000000
 
 close_game_window
 expect_game_exit 0
 expect_save 0000000000000000
-echo "1 passed, 0 failed"

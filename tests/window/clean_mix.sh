@@ -3,7 +3,7 @@
 # button and by Esc, a mute, and the way back to the title between them. No
 # sample may clip, and no start, stop, pause or mute may click.
 source "$(dirname "$0")/lib.sh"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
+capture_sound
 start_display
 make_game_folder
 xdotool mousemove 100 100
@@ -11,8 +11,6 @@ start_game_at_title
 xdotool mousemove 400 370        # a button sound over the title music
 sleep 0.5
 
-paused() { is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY"; }
-playing() { [ "$(pixel "$SHOT" $SKY_X $SKY_Y)" = "$SKY" ]; }
 shoot() {
   xdotool mousemove "$1" "$2"
   for _ in $(seq "$3"); do
@@ -26,23 +24,23 @@ shoot() {
 start_mode 0
 shoot 650 300 3
 xdotool key Escape
-wait_until 30 "the pause screen" paused
+wait_until 30 "the pause screen" field_veiled
 sleep 1
 xdotool key Escape
-wait_until 30 "the ring game after the pause" playing
+wait_until 30 "the ring game after the pause" field_clear
 shoot 650 250 1
 right_click
-wait_until 30 "the pause screen" paused
+wait_until 30 "the pause screen" field_veiled
 click_at 470 370                 # "タイトル"
 wait_until 30 "the title screen" title_shown
 
 start_mode 1
 shoot 560 120 8
 right_click
-wait_until 30 "the pause screen" paused
+wait_until 30 "the pause screen" field_veiled
 sleep 1
 xdotool key Escape
-wait_until 30 "the block game after the pause" playing
+wait_until 30 "the block game after the pause" field_clear
 xdotool key m
 sleep 1
 xdotool key m
@@ -51,6 +49,4 @@ sleep 1
 close_game_window
 expect_game_exit 0
 
-[ -s "$WORK/audio.raw" ] || fail "the disk audio driver wrote nothing"
-python3 "$REPO/tests/window/mix_check.py" "$WORK/audio.raw"
-echo "1 passed, 0 failed"
+sound_check mix_check.py

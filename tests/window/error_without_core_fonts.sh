@@ -12,9 +12,8 @@ read -r left top width height < <(xwininfo -id "$BOX" |
        END {print x, y, w, h}')
 # The message's lines besides the button (some 2500 pixels) on the box's light face.
 paper=$(count_colour "$shot" "$left" "$top" "$width" "$height" 240,240,240)
-[ $((width * height - paper)) -gt 3500 ] || fail "the error window shows no text"
+check "the error window shows no text" [ $((width * height - paper)) -gt 3500 ]
 xdotool key --window "$BOX" Return
 
 expect_game_exit 1
-grep -q 'file = data/image/shooter.png' "$WORK/stderr" || fail "stderr does not name the file: $(cat "$WORK/stderr")"
-echo "1 passed, 0 failed"
+check "stderr does not name the file: $(cat "$WORK/stderr")" grep -q 'file = data/image/shooter.png' "$WORK/stderr"

@@ -2,7 +2,7 @@
 # music: silent, not stopped, it goes on from where it stood once the focus
 # is back, fading out and in without a click.
 source "$(dirname "$0")/lib.sh"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
+capture_sound
 start_display
 make_game_folder
 start_game_at_title
@@ -14,7 +14,7 @@ sleep 3
 xev -geometry 100x100+700+0 >/dev/null 2>&1 &
 OTHER_PID=$!
 other=$(timeout 20 xdotool search --sync --onlyvisible --name 'Event Tester' | head -n 1)
-[ -n "$other" ] || fail "no other window to take the focus"
+check "no other window to take the focus" [ -n "$other" ]
 xdotool windowfocus "$other"
 sleep 2.5
 xdotool windowfocus "$game"
@@ -23,7 +23,5 @@ kill "$OTHER_PID"
 close_game_window
 expect_game_exit 0
 
-[ -s "$WORK/audio.raw" ] || fail "the disk audio driver wrote nothing"
-python3 "$REPO/tests/window/music_resume.py" "$WORK/audio.raw" "$REPO/data/sound/game.wav" 1.5
-python3 "$REPO/tests/window/mix_check.py" "$WORK/audio.raw"
-echo "1 passed, 0 failed"
+sound_check music_resume.py "$REPO/data/sound/game.wav" 1.5
+sound_check mix_check.py

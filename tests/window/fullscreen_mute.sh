@@ -4,7 +4,7 @@
 # click on "終了" still lands. Both choices are kept in data/settings.txt, and
 # the next start opens fullscreen.
 source "$(dirname "$0")/lib.sh"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
+capture_sound
 start_display 1280x800
 openbox --sm-disable >/dev/null 2>&1 &
 for _ in $(seq 100); do
@@ -15,21 +15,21 @@ make_game_folder
 xdotool mousemove 1 1          # hovering no title entry: the music alone is heard
 start_game
 window=$(game_window)
-[ -n "$window" ] || fail "no game window"
+check "no game window" [ -n "$window" ]
 
 # Waits for SECONDS more of captured sound: the disk driver writes as the
 # player would hear it, whatever the machine's load.
-capture_bytes() { stat -c %s "$WORK/audio.raw" 2>/dev/null || echo 0; }
-sound_from() { python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(next((i for i in range(0, len(d) - 1, 2) if d[i] or d[i + 1]), len(d)))' "$WORK/audio.raw"; }
+capture_bytes() { stat -c %s "$CAPTURE" 2>/dev/null || echo 0; }
+sound_from() { python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(next((i for i in range(0, len(d) - 1, 2) if d[i] or d[i + 1]), len(d)))' "$CAPTURE"; }
 listen() {
   local until=$(($(capture_bytes) + $1 * 88200))
   for _ in $(seq 600); do
-    [ "$(capture_bytes)" -ge "$until" ] && return 0
+    [ "$(capture_bytes)" -ge "$until" ] && passed && return 0
     sleep 0.1
   done
   fail "the capture did not grow by $1 s"
 }
-music_started() { [ -s "$WORK/audio.raw" ] && [ "$(sound_from)" -lt "$(capture_bytes)" ]; }
+music_started() { [ -s "$CAPTURE" ] && [ "$(sound_from)" -lt "$(capture_bytes)" ]; }
 wait_until 60 "the title music" music_started
 listen 3
 xdotool key m
@@ -51,16 +51,14 @@ cp "$SHOT" "$SHOTS/fullscreen.png"
 
 click_at 640 586                # "終了", at (400, 440) of the picture
 expect_game_exit 0
-[ "$(cat "$WORK/game/data/settings.txt")" = "$(printf 'fullscreen=1\nmute=0')" ] ||
-  fail "settings.txt holds: $(cat "$WORK/game/data/settings.txt")"
+expect_settings 1 0
 
-python3 "$REPO/tests/window/music_resume.py" "$WORK/audio.raw" "$REPO/data/sound/opening.wav" 1.5 muted
+sound_check music_resume.py "$REPO/data/sound/opening.wav" 1.5 muted
 
 # The next start opens as the last one was left.
 start_game
 window=$(game_window)
-[ -n "$window" ] || fail "no game window at the second start"
+check "no game window at the second start" [ -n "$window" ]
 wait_until 10 "the window filling the screen at the second start" fills_screen
 close_game_window
 expect_game_exit 0
-echo "1 passed, 0 failed"

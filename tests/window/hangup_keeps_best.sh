@@ -15,4 +15,3 @@ expect_save ffffffff00000000
 kill -HUP "$GAME_PID"
 expect_game_exit 0
 expect_save 0000000000000000
-echo "1 passed, 0 failed"

@@ -2,13 +2,11 @@
 # the key that says M mutes, though it sits where a US keyboard has ';'.
 source "$(dirname "$0")/lib.sh"
 start_display
-setxkbmap fr || fail "no French layout to switch to"
+check "no French layout to switch to" setxkbmap fr
 make_game_folder
 start_game_at_title
 xdotool key m
 sleep 1
 click_at 400 440                # "終了"
 expect_game_exit 0
-[ "$(cat "$WORK/game/data/settings.txt")" = "$(printf 'fullscreen=0\nmute=1')" ] ||
-  fail "the M of the French layout did not mute; settings.txt holds: $(cat "$WORK/game/data/settings.txt" 2>&1)"
-echo "1 passed, 0 failed"
+expect_settings 0 1              # the M of the French layout muted

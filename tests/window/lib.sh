@@ -23,6 +23,22 @@ make_game_folder() {
   ln -s "$REPO/data/sound" "$WORK/game/data/sound"
 }
 
+# From here on the game's sound goes, as the player would hear it, through
+# SDL's disk audio driver into $CAPTURE.
+CAPTURE="$WORK/audio.raw"
+capture_sound() {
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE"
+}
+
+# sound_check <checker> [arguments]: one of the sound checkers beside this
+# file run over the captured sound; it prints what it finds wrong.
+sound_check() {
+  local checker=$1
+  shift
+  check "the disk audio driver wrote nothing" [ -s "$CAPTURE" ]
+  check "$checker: the sound is wrong" python3 "$REPO/tests/window/$checker" "$CAPTURE" "$@"
+}
+
 # Starts the game in its folder, or in the folder given.
 start_game() {
   (cd "${1:-$WORK/game}" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${GAME_COMMAND[@]}" \
@@ -40,7 +56,7 @@ wait_for_error_box() {
     # the game's own box takes its place: wait for one that stays.
     if [ -n "$BOX" ]; then
       sleep 0.5
-      xwininfo -id "$BOX" >/dev/null 2>&1 && return 0
+      xwininfo -id "$BOX" >/dev/null 2>&1 && passed && return 0
     fi
     sleep 0.2
   done
@@ -54,22 +70,6 @@ game_window() {
 screenshot() {
   import -window root "$SHOTS/$1.png"
   echo "$SHOTS/$1.png"
-}
-
-# "r,g,b" of one pixel of a screenshot.
-pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
-}
-
-# Waits until the pixel shows the colour, taking screenshots as it goes.
-wait_for_pixel() {
-  local x=$1 y=$2 colour=$3 shot
-  for _ in $(seq 100); do
-    shot=$(screenshot waiting)
-    [ "$(pixel "$shot" "$x" "$y")" = "$colour" ] && return 0
-    sleep 0.1
-  done
-  fail "pixel ($x, $y) never became $colour (last: $(pixel "$shot" "$x" "$y"))"
 }
 
 # A player's click: the pointer arrives, then the button goes down and up.
@@ -95,7 +95,7 @@ wait_until() {
   deadline=$((SECONDS + seconds))
   while :; do
     SHOT=$(screenshot waiting)
-    "$@" && return 0
+    "$@" && passed && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "$what did not happen within ${seconds}s"
     sleep 0.1
   done
@@ -150,17 +150,14 @@ right_click() {
   xdotool mouseup 3
 }
 
-# data/save.dat as hex bytes, or "missing".
-save_bytes() {
-  if [ -e "$WORK/game/data/save.dat" ]; then
-    od -An -tx1 -v "$WORK/game/data/save.dat" | tr -d ' \n'
-  else
-    echo missing
-  fi
-}
-
-expect_save() {
-  [ "$(save_bytes)" = "$1" ] || fail "save.dat holds $(save_bytes), expected $1"
+# expect_settings <fullscreen> <mute>: data/settings.txt holds the two
+# choices, each 0 or 1.
+expect_settings() {
+  local held
+  held=$(cat "$WORK/game/data/settings.txt" 2>&1)
+  [ "$held" = "$(printf 'fullscreen=%s\nmute=%s' "$1" "$2")" ] ||
+    fail "settings.txt holds: $held; expected fullscreen=$1, mute=$2"
+  passed
 }
 
 # Writes data/save.dat with the two best scores (ring, block), each a signed
@@ -184,13 +181,16 @@ result_shown() {
 }
 
 # The sky at the left edge, where no ring, bird or arrow ever comes: the
-# place to see the veil of the pause and result screens.
+# place to see the veil of the pause and result screens. $SKY is its colour
+# in play, left by start_mode.
 readonly SKY_X=5 SKY_Y=300
+field_veiled() { is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY"; }
+field_clear() { [ "$(pixel "$SHOT" $SKY_X $SKY_Y)" = "$SKY" ]; }
 
 # Starts the game and waits for its title screen.
 start_game_at_title() {
   start_game
-  [ -n "$(game_window)" ] || fail "no game window"
+  check "no game window" [ -n "$(game_window)" ]
   wait_until 30 "the title screen" title_shown
 }
 
@@ -219,7 +219,7 @@ lose_ring_game() {
     tap
     sleep 0.35
     SHOT=$(screenshot waiting)
-    banner_shown && return 0
+    banner_shown && passed && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "the ring game did not end"
   done
 }

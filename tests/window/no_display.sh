@@ -5,6 +5,5 @@ unset DISPLAY WAYLAND_DISPLAY
 make_game_folder
 start_game
 expect_game_exit 1
-grep -q '^nemoris: no display .*DISPLAY unset.*desktop session or set DISPLAY$' "$WORK/stderr" ||
-  fail "no line of the game's own on stderr: $(cat "$WORK/stderr")"
-echo "1 passed, 0 failed"
+check "no line of the game's own on stderr: $(cat "$WORK/stderr")" \
+  grep -q '^nemoris: no display .*DISPLAY unset.*desktop session or set DISPLAY$' "$WORK/stderr"

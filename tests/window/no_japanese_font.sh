@@ -15,5 +15,4 @@ screenshot no-japanese-font >/dev/null
 xdotool key --window "$BOX" Return
 
 expect_game_exit 1
-grep -q 'fonts-rocknroll' "$WORK/stderr" || fail "stderr does not name the package: $(cat "$WORK/stderr")"
-echo "1 passed, 0 failed"
+check "stderr does not name the package: $(cat "$WORK/stderr")" grep -q 'fonts-rocknroll' "$WORK/stderr"

@@ -11,7 +11,7 @@ convert -size 4000x4000 xc:orange "$WORK/huge.png"
 cp "$WORK/huge.png" "$WORK/game/data/image/icon.png"
 start_game_at_title
 icon=$(xprop -id "$(game_window)" -f _NET_WM_ICON 32c '=$0,$1' _NET_WM_ICON)
-[ "$icon" = '_NET_WM_ICON(CARDINAL)=256,256' ] || fail "the icon was not scaled to 256 x 256: $icon"
+check "the icon was not scaled to 256 x 256: $icon" [ "$icon" = '_NET_WM_ICON(CARDINAL)=256,256' ]
 close_game_window
 expect_game_exit 0
 
@@ -21,5 +21,4 @@ start_game
 wait_for_error_box
 xdotool key --window "$BOX" Return
 expect_game_exit 1
-grep -q 'file = data/image/arrow.png' "$WORK/stderr" || fail "stderr does not name the arrow: $(cat "$WORK/stderr")"
-echo "1 passed, 0 failed"
+check "stderr does not name the arrow: $(cat "$WORK/stderr")" grep -q 'file = data/image/arrow.png' "$WORK/stderr"

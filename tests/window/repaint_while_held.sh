@@ -16,4 +16,3 @@ wait_until 10 "the cover over the game" covered
 kill "$cover_pid"
 uncovered() { [ "$(box_signature "$SHOT" 200 150 400 300)" = "$title" ]; }
 wait_until 10 "the title shown again where the cover was" uncovered
-echo "1 passed, 0 failed"

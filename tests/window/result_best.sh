@@ -22,9 +22,9 @@ start_mode 0
 lose_ring_game
 wait_until 30 "the result lines" result_shown
 cp "$SHOT" "$SHOTS/result-best-result.png"
-[ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ] || fail "no NEW beside the new best"
-[ "$(white_signature "$SHOT" 340 170 100 40)" = "$(white_signature "$SHOT" 340 300 100 40)" ] ||
-  fail "the best line does not show the game's score"
+check "no NEW beside the new best" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]
+check "the best line does not show the game's score" \
+  [ "$(white_signature "$SHOT" 340 170 100 40)" = "$(white_signature "$SHOT" 340 300 100 40)" ]
 expect_save ffffffff00000000     # written only when the result screen is left
 
 click_at 470 420                # "タイトル"
@@ -33,20 +33,19 @@ expect_save 0000000000000000
 xdotool mousemove 400 300
 sleep 0.5
 SHOT=$(screenshot result-best-title-back)
-bar_is "$shows_zero" || fail "the bar does not show the new ring best 0"
+check "the bar does not show the new ring best 0" bar_is "$shows_zero"
 close_game_window
 expect_game_exit 0
 expect_save 0000000000000000
 
 xdotool mousemove 100 100
 start_game
-[ -n "$(game_window)" ] || fail "no game window after the restart"
+check "no game window after the restart" [ -n "$(game_window)" ]
 wait_until 30 "the title screen after the restart" title_shown
 xdotool mousemove 400 300
 sleep 0.5
 SHOT=$(screenshot result-best-title-after)
-bar_is "$shows_zero" || fail "the bar shows another ring best than 0 after the restart"
+check "the bar shows another ring best than 0 after the restart" bar_is "$shows_zero"
 click_at 400 440                # "終了"
 expect_game_exit 0
 expect_save 0000000000000000
-echo "1 passed, 0 failed"

@@ -9,14 +9,14 @@ start_game_at_title
 start_mode 0
 lose_ring_game
 cp "$SHOT" "$SHOTS/ring-lost-banner.png"
-is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY" || fail "no veil over the field: sky $(pixel "$SHOT" $SKY_X $SKY_Y), was $SKY"
+check "no veil over the field: sky $(pixel "$SHOT" $SKY_X $SKY_Y), was $SKY" field_veiled
 
 wait_until 30 "the result lines" result_shown
 cp "$SHOT" "$SHOTS/ring-lost-result.png"
-is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY" || fail "no veil under the result"
-[ "$(white_signature "$SHOT" 340 170 100 40)" = "$(white_signature "$SHOT" 340 300 100 40)" ] ||
-  fail "the score line and the best line (0) show different numbers"
-[ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -eq 0 ] || fail "NEW shown for a score of 0 against a best of 0"
+check "no veil under the result" field_veiled
+check "the score line and the best line (0) show different numbers" \
+  [ "$(white_signature "$SHOT" 340 170 100 40)" = "$(white_signature "$SHOT" 340 300 100 40)" ]
+check "NEW shown for a score of 0 against a best of 0" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -eq 0 ]
 
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen after the game" title_shown
@@ -26,4 +26,3 @@ screenshot ring-lost-title >/dev/null
 click_at 400 440                # "終了"
 expect_game_exit 0
 expect_save 0000000000000000
-echo "1 passed, 0 failed"

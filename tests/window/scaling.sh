@@ -9,7 +9,7 @@ make_game_folder
 export GDK_SCALE=2
 start_game
 WID=$(game_window)
-[ -n "$WID" ] || fail "no game window"
+check "no game window" [ -n "$WID" ]
 
 window_size() {
   xdotool getwindowgeometry "$WID" | sed -n 's/^ *Geometry: //p'
@@ -30,7 +30,7 @@ expect_title_at() {
     if [ "$(window_size)" = "$size" ]; then
       shot=$(window_shot waiting)
       [ "$(pixel "$shot" "$white_x" "$white_y")" = $WHITE ] &&
-        [ "$(pixel "$shot" "$bar_x" "$bar_y")" = 0,0,0 ] && return 0
+        [ "$(pixel "$shot" "$bar_x" "$bar_y")" = 0,0,0 ] && passed && return 0
     fi
     sleep 0.1
   done
@@ -55,19 +55,18 @@ expect_title_at 800x600 10 10 400 580
 sleep 0.3
 single=$(window_shot title-800x600)
 convert "$single" -scale 200% "$WORK/single-doubled.png"
-[ "$(differing_pixels "$double" "$WORK/single-doubled.png")" = 0 ] ||
-  fail "the doubled window is not the picture with each pixel doubled"
+check "the doubled window is not the picture with each pixel doubled" \
+  [ "$(differing_pixels "$double" "$WORK/single-doubled.png")" = 0 ]
 
 xdotool windowsize "$WID" 1400 600
 expect_title_at 1400x600 310 10 700 580
 sleep 0.3
 wide=$(window_shot title-1400x600)
 convert "$wide" -crop 800x600+300+0 +repage "$WORK/wide-middle.png"
-[ "$(differing_pixels "$single" "$WORK/wide-middle.png")" = 0 ] ||
-  fail "the wide window does not show the picture 1:1 between its bars"
+check "the wide window does not show the picture 1:1 between its bars" \
+  [ "$(differing_pixels "$single" "$WORK/wide-middle.png")" = 0 ]
 for bar in 0 1100; do
-  [ "$(count_colour "$wide" $bar 0 300 600 0,0,0)" = 180000 ] ||
-    fail "the bar at x = $bar is not all black"
+  check "the bar at x = $bar is not all black" [ "$(count_colour "$wide" $bar 0 300 600 0,0,0)" = 180000 ]
 done
 
 # "終了" at game (400, 440) is window (801, 881) at twice the size. Down, up
@@ -78,4 +77,3 @@ expect_title_at 1600x1200 21 21 801 1161
 xdotool mousemove --window "$WID" 801 881 mousedown 1 mouseup 1 mousemove --window "$WID" 21 21
 expect_game_exit 0
 echo "screenshots: $double $single $wide"
-echo "1 passed, 0 failed"

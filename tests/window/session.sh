@@ -1,16 +1,37 @@
-# What every test that starts the game needs: failing with a message, cleaning
-# up the game and the X server it started, the game's exit code, and a private
-# X screen. Source it after setting WORK, GAME_PID and XVFB_PID.
+# What every test that starts the game needs: checks that count, failing with
+# a message, cleaning up the game and the X server it started, the game's exit
+# code, a private X screen and its pixels. Source it after setting WORK,
+# GAME_PID and XVFB_PID.
+
+# The checks that held. The first that fails ends the test, and the count of
+# both is its last line, however it ends.
+PASSED=0
+
+passed() {
+  PASSED=$((PASSED + 1))
+}
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
+# check <what is wrong if it fails> <command...>: one check of the test.
+check() {
+  local wrong=$1
+  shift
+  "$@" || fail "$wrong"
+  passed
+}
+
+# Called on exit, with the status the test ends with when a trap of its own
+# has run commands first.
 cleanup() {
+  local status=${1:-$?}
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
+  echo "$PASSED passed, $((status != 0)) failed"
 }
 trap cleanup EXIT
 
@@ -25,6 +46,7 @@ expect_game_exit() {
   wait "$GAME_PID" || code=$?
   GAME_PID=
   [ "$code" = "$1" ] || fail "exit code $code, expected $1; stderr: $(cat "$WORK/stderr")"
+  passed
 }
 
 # A private X screen, WIDTHxHEIGHT (800x600 by default, so that screen pixels
@@ -41,4 +63,28 @@ start_display() {
   done
   [ -s "$WORK/display" ] || fail "no X display could be started"
   export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+# A save file as hex bytes, or "missing": the game folder's data/save.dat
+# unless another file is named.
+save_bytes() {
+  local file=${1:-$WORK/game/data/save.dat}
+  if [ -e "$file" ]; then
+    od -An -tx1 -v "$file" | tr -d ' \n'
+  else
+    echo missing
+  fi
+}
+
+# expect_save <hex bytes> [file]
+expect_save() {
+  local held
+  held=$(save_bytes "${2:-}")
+  [ "$held" = "$1" ] || fail "${2:-save.dat} holds $held, expected $1"
+  passed
+}
+
+# "r,g,b" of one pixel of a screenshot.
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }

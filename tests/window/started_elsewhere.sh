@@ -7,11 +7,10 @@ cp "$GAME" "$WORK/game/nemoris"
 GAME_COMMAND=("$WORK/game/nemoris")
 mkdir -p "$WORK/elsewhere"
 start_game "$WORK/elsewhere"
-[ -n "$(game_window)" ] || fail "no game window; stderr: $(cat "$WORK/stderr")"
+check "no game window; stderr: $(cat "$WORK/stderr")" [ -n "$(game_window)" ]
 wait_until 30 "the title screen" title_shown
 
 click_at 400 440                # "終了"
 expect_game_exit 0
 expect_save 0000000000000000
-[ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into the folder it was started from"
-echo "1 passed, 0 failed"
+check "the game wrote into the folder it was started from" [ -z "$(ls -A "$WORK/elsewhere")" ]

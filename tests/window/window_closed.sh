@@ -17,8 +17,7 @@ on_pause() {
   start_mode 0
   xdotool mousemove 200 100
   right_click
-  paused() { is_veiled "$SHOT" $SKY_X $SKY_Y "$SKY"; }
-  wait_until 30 "the pause screen" paused
+  wait_until 30 "the pause screen" field_veiled
 }
 on_result() {
   start_mode 0
@@ -34,6 +33,5 @@ for screen in title ready ring_play block_play pause result; do
   echo "closing the window on: $screen"
   close_game_window
   expect_game_exit 0
-  [ "$(save_bytes)" = $SAVED ] || fail "closed on $screen, save.dat holds $(save_bytes)"
+  expect_save $SAVED
 done
-echo "1 passed, 0 failed"

@@ -11,13 +11,12 @@ mkdir "$WORK/game/data/save.dat"
 start_game_at_title
 click_at 400 440                # "終了"
 expect_game_exit 0
-[ "$(od -An -tx1 "$roaming" | tr -d ' \n')" = 0000000000000000 ] || fail "no save in %APPDATA%"
+expect_save 0000000000000000 "$roaming"
 
 rmdir "$WORK/game/data/save.dat"
 printf '\x0c\x00\x00\x00\x59\x01\x00\x00' >"$roaming"
 start_game_at_title
 click_at 400 440                # "終了"
 expect_game_exit 0
-[ "$(od -An -tx1 "$roaming" | tr -d ' \n')" = 0c00000059010000 ] || fail "the %APPDATA% save was not the one read"
+expect_save 0c00000059010000 "$roaming"  # the one read, not the game folder's
 expect_save missing
-echo "1 passed, 0 failed"

@@ -21,6 +21,5 @@ for case in "${cases[@]}"; do
   screenshot "wine-error-$(basename "$named")" >/dev/null
   xdotool key --window "$BOX" Return
   expect_game_exit 1
-  grep -q "file = $named" "$WORK/stderr" || fail "stderr does not name $named: $(cat "$WORK/stderr")"
+  check "stderr does not name $named: $(cat "$WORK/stderr")" grep -q "file = $named" "$WORK/stderr"
 done
-echo "1 passed, 0 failed"

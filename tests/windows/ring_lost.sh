@@ -15,7 +15,7 @@ cp "$SHOT" "$SHOTS/wine-result.png"
 # The rank title of a score of 0, "天然", beside "称号": two dense kanji,
 # where two question marks for a failed conversion come to a third as many
 # white pixels.
-[ "$(count_colour "$SHOT" 340 212 100 35 $WHITE)" -gt 150 ] || fail "no rank title drawn"
+check "no rank title drawn" [ "$(count_colour "$SHOT" 340 212 100 35 $WHITE)" -gt 150 ]
 
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen after the game" title_shown
@@ -23,4 +23,3 @@ expect_save 0000000059010000
 click_at 400 440                # "終了"
 expect_game_exit 0
 expect_save 0000000059010000
-echo "1 passed, 0 failed"

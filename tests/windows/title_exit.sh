@@ -9,10 +9,9 @@ start_game_at_title
 wait_until 30 "the lit entry under the mouse" \
   eval '[ "$(count_colour "$SHOT" 300 280 200 45 255,122,0)" -gt 100 ]'
 cp "$SHOT" "$SHOTS/wine-title.png"
-[ "$(count_colour "$SHOT" 230 100 240 80 0,0,0)" -gt 1000 ] || fail "no logo"
-[ "$(count_colour "$SHOT" 300 350 200 45 255,122,0)" -eq 0 ] || fail "an entry away from the mouse is lit"
+check "no logo" [ "$(count_colour "$SHOT" 230 100 240 80 0,0,0)" -gt 1000 ]
+check "an entry away from the mouse is lit" [ "$(count_colour "$SHOT" 300 350 200 45 255,122,0)" -eq 0 ]
 
 click_at 400 440                # "終了"
 expect_game_exit 0
 expect_save 0000000000000000
-echo "1 passed, 0 failed"

@@ -33,7 +33,8 @@ make_game_folder() {
 
 # Wine's own processes end with the test, not on the next test's display.
 end_wine() {
+  local status=$?
   wineserver -k 2>/dev/null || true
-  cleanup
+  cleanup "$status"
 }
 trap end_wine EXIT
