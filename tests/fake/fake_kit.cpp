@@ -78,6 +78,25 @@ DrawCall blankDraw(Draw kind) {
     return call;
 }
 
+DrawCall spanDraw(Draw kind, int x, int y, int x2, int y2, kit::Color color) {
+    DrawCall call = blankDraw(kind);
+    call.x = x;
+    call.y = y;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.color = color;
+    return call;
+}
+
+DrawCall imageDraw(Draw kind, int x, int y, int image, bool transparent) {
+    DrawCall call = blankDraw(kind);
+    call.x = x;
+    call.y = y;
+    call.image = image;
+    call.transparent = transparent;
+    return call;
+}
+
 void addText(Draw kind, int x, int y, const std::string& text, kit::Color color, int font) {
     DrawCall call = blankDraw(kind);
     call.x = x;
@@ -265,22 +284,11 @@ Point mousePosition() { return state.mouse; }
 Color color(int r, int g, int b) { return static_cast<Color>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF)); }
 
 void fillBox(int left, int top, int right, int bottom, Color fill) {
-    fake::DrawCall call = fake::blankDraw(fake::Draw::Box);
-    call.x = left;
-    call.y = top;
-    call.x2 = right;
-    call.y2 = bottom;
-    call.color = fill;
-    state.draws.push_back(call);
+    state.draws.push_back(fake::spanDraw(fake::Draw::Box, left, top, right, bottom, fill));
 }
 
 void drawLine(int x1, int y1, int x2, int y2, Color line, int thickness) {
-    fake::DrawCall call = fake::blankDraw(fake::Draw::Line);
-    call.x = x1;
-    call.y = y1;
-    call.x2 = x2;
-    call.y2 = y2;
-    call.color = line;
+    fake::DrawCall call = fake::spanDraw(fake::Draw::Line, x1, y1, x2, y2, line);
     call.thickness = thickness;
     state.draws.push_back(call);
 }
@@ -293,36 +301,23 @@ void setBlend(Blend mode, int weight) {
 }
 
 void drawImage(int left, int top, int image, bool transparent) {
-    fake::DrawCall call = fake::blankDraw(fake::Draw::Image);
-    call.x = left;
-    call.y = top;
-    call.image = image;
-    call.transparent = transparent;
-    state.draws.push_back(call);
+    state.draws.push_back(fake::imageDraw(fake::Draw::Image, left, top, image, transparent));
 }
 
 void drawImageTurned(int x, int y, double scale, double radians, int image, bool transparent) {
-    fake::DrawCall call = fake::blankDraw(fake::Draw::ImageTurned);
-    call.x = x;
-    call.y = y;
+    fake::DrawCall call = fake::imageDraw(fake::Draw::ImageTurned, x, y, image, transparent);
     call.scale = scale;
     call.radians = radians;
-    call.image = image;
-    call.transparent = transparent;
     state.draws.push_back(call);
 }
 
 void drawImageTurnedAbout(int x, int y, int imageX, int imageY, double scale, double radians, int image,
                           bool transparent) {
-    fake::DrawCall call = fake::blankDraw(fake::Draw::ImageTurnedAbout);
-    call.x = x;
-    call.y = y;
+    fake::DrawCall call = fake::imageDraw(fake::Draw::ImageTurnedAbout, x, y, image, transparent);
     call.x2 = imageX;
     call.y2 = imageY;
     call.scale = scale;
     call.radians = radians;
-    call.image = image;
-    call.transparent = transparent;
     state.draws.push_back(call);
 }
 
