@@ -69,9 +69,12 @@ int addHandle(const std::string& path, int cell, int width, int height) {
     return static_cast<int>(state.handles.size()) - 1;
 }
 
-DrawCall blankDraw(Draw kind) {
+// A draw of this kind at (x, y) with nothing else set: no image, no font, full size.
+DrawCall blankDraw(Draw kind, int x = 0, int y = 0) {
     DrawCall call{};
     call.kind = kind;
+    call.x = x;
+    call.y = y;
     call.image = -1;
     call.font = -1;
     call.scale = 1.0;
@@ -79,9 +82,7 @@ DrawCall blankDraw(Draw kind) {
 }
 
 DrawCall spanDraw(Draw kind, int x, int y, int x2, int y2, kit::Color color) {
-    DrawCall call = blankDraw(kind);
-    call.x = x;
-    call.y = y;
+    DrawCall call = blankDraw(kind, x, y);
     call.x2 = x2;
     call.y2 = y2;
     call.color = color;
@@ -89,18 +90,14 @@ DrawCall spanDraw(Draw kind, int x, int y, int x2, int y2, kit::Color color) {
 }
 
 DrawCall imageDraw(Draw kind, int x, int y, int image, bool transparent) {
-    DrawCall call = blankDraw(kind);
-    call.x = x;
-    call.y = y;
+    DrawCall call = blankDraw(kind, x, y);
     call.image = image;
     call.transparent = transparent;
     return call;
 }
 
 void addText(Draw kind, int x, int y, const std::string& text, kit::Color color, int font) {
-    DrawCall call = blankDraw(kind);
-    call.x = x;
-    call.y = y;
+    DrawCall call = blankDraw(kind, x, y);
     call.text = text;
     call.color = color;
     call.font = font;
