@@ -25,6 +25,15 @@ void inputFrame(int x, int y, int buttons) {
     captureInput();
 }
 
+const fake::DrawCall* expectTextAt(const char* text, int x, int y) {
+    const fake::DrawCall* drawn = fake::findText(text);
+    EXPECT_NE(drawn, nullptr) << text;
+    if (drawn == nullptr) return nullptr;
+    EXPECT_EQ(drawn->x, x) << text;
+    EXPECT_EQ(drawn->y, y) << text;
+    return drawn;
+}
+
 ScreenDriver::ScreenDriver(Scene* first) : current(first) { startFramePacer(); }
 
 ScreenDriver::~ScreenDriver() { delete current; }

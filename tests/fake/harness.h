@@ -17,6 +17,10 @@ void loadFakeAssets();
 // for the parts of a screen tested on their own.
 void inputFrame(int x, int y, int buttons = 0);
 
+// The text as drawn this frame, checked to stand at (x, y); null, and a
+// failure, when it was not drawn.
+const fake::DrawCall* expectTextAt(const char* text, int x, int y);
+
 // Owns a current screen and runs it through runFrame, as the program does.
 class ScreenDriver {
 public:

@@ -156,14 +156,8 @@ TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
         EXPECT_EQ(text->color, line.colour) << line.text;
         EXPECT_EQ(text->font, assets->fontResult) << line.text;
     }
-    const fake::DrawCall* retry = fake::findText("リトライ");
-    const fake::DrawCall* title = fake::findText("タイトル");
-    ASSERT_NE(retry, nullptr);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(retry->x, 190);
-    EXPECT_EQ(title->x, 430);
-    EXPECT_EQ(retry->y, 400);
-    EXPECT_EQ(title->y, 400);
+    expectTextAt("リトライ", 190, 400);
+    expectTextAt("タイトル", 430, 400);
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345)) << "the new best is written on leaving";
 }
 

@@ -82,16 +82,12 @@ TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
     EXPECT_EQ(banner->y, 190);
     EXPECT_EQ(banner->color, kit::color(255, 255, 255));
     EXPECT_EQ(banner->font, assets->fontBanner);
-    const fake::DrawCall* resume = fake::findText("再開");
-    const fake::DrawCall* title = fake::findText("タイトル");
+    const fake::DrawCall* resume = expectTextAt("再開", 250, 350);
+    const fake::DrawCall* title = expectTextAt("タイトル", 430, 350);
     ASSERT_NE(resume, nullptr);
     ASSERT_NE(title, nullptr);
     EXPECT_GT(resume, banner);
     EXPECT_GT(title, resume);
-    EXPECT_EQ(resume->x, 250);
-    EXPECT_EQ(title->x, 430);
-    EXPECT_EQ(resume->y, 350);
-    EXPECT_EQ(title->y, 350);
     EXPECT_EQ(resume->color, kit::color(0, 0, 0));
 }
 
