@@ -17,6 +17,9 @@ std::string converted;
 
 const char* toUtf8(const char* text, std::size_t bytes) {
     if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", "CP932");
+    // musl's iconv (the page's C library) knows no CP932, but its Shift_JIS
+    // holds every character the game writes.
+    if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-8", "SHIFT_JIS");
     converted.clear();
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         converted.assign(text, bytes);

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/kit.h"
+#include "platform/kit_files_posix.h"
 
-namespace kit {
+namespace kit::posix {
 
 namespace {
 
@@ -55,7 +55,7 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-int readPlayerFile(const char* path, unsigned char* bytes, int size) {
+int readFile(const char* path, unsigned char* bytes, int size) {
     // Non-blocking, so that opening a named pipe returns at once; it is then
     // turned away as not a regular file before anything is read.
     int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -76,7 +76,7 @@ int readPlayerFile(const char* path, unsigned char* bytes, int size) {
     return total;
 }
 
-bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
+bool replaceFile(const char* path, const unsigned char* bytes, int size) {
     std::string target = linkTarget(path);
     mode_t mode = newFileMode();
     struct stat info;
@@ -97,4 +97,4 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     return true;
 }
 
-}  // namespace kit
+}  // namespace kit::posix

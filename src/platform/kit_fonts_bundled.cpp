@@ -57,7 +57,7 @@ bool findFace(const char* family, [[maybe_unused]] int thickness, bool exact, Fa
         if (SDL_strcasecmp(bundled.family, family) == 0) face = &bundled;
     }
     if (face == nullptr) return false;
-    found.path = programFolder() + "fonts\\" + face->file;
+    found.path = programFolder() + "fonts/" + face->file;
     found.index = 0;
     found.bold = false;
     found.japanese = true;

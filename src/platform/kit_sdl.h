@@ -39,7 +39,8 @@ struct Screen {
 extern Screen screen;
 
 // What differs between platforms, a file each: how texts become UTF-8, where
-// the faces come from, which renderer draws, hang-ups.
+// the faces come from, which renderer draws, hang-ups, and whether the game
+// has a window of its own or is a web page (kit_window_{desktop,web}.cpp).
 
 // UTF-8 of the first `bytes` bytes of a CP932 text. The result lives until the
 // next call. An unknown byte becomes '?'; a lead byte cut off at the end is
@@ -63,6 +64,12 @@ void prepareVideo();
 // draws in software after all (then SDL's own software renderer is cheaper).
 bool mayHaveGpu();
 bool rendersInSoftware(const SDL_RendererInfo& info);
+// The window's flags beyond hidden: on the desktop the player may resize it;
+// in the page the canvas keeps the picture's size and the page scales it.
+Uint32 windowFlags();
+// Called after every present: the page hands the browser the thread at least
+// once a frame, so that it shows the frame and passes on the mouse.
+void afterPresent();
 
 // A picture ready to draw. With a GPU it is a texture of the renderer; on our
 // own canvas it is pixels in the canvas's channel order, with alpha, that the

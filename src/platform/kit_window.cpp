@@ -85,7 +85,7 @@ void findDataFolder() {
 SDL_Window* openWindow() {
     SDL_Window* window =
         SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
-                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         SDL_WINDOW_HIDDEN | windowFlags());
     if (window == nullptr) return nullptr;
     int scale = desktopScale(window);
     if (scale > 1) {
@@ -452,6 +452,7 @@ void present() {
     if (screen.renderer == nullptr) return;
     if (screen.canvasSurface != nullptr) {
         sdl::presentSoftwareCanvas();
+        sdl::afterPresent();
         return;
     }
     SDL_SetRenderTarget(screen.renderer, nullptr);
@@ -464,16 +465,10 @@ void present() {
     SDL_RenderCopy(screen.renderer, screen.canvas, nullptr, &screen.picture);
     SDL_RenderPresent(screen.renderer);
     SDL_SetRenderTarget(screen.renderer, screen.canvas);
+    sdl::afterPresent();
 }
 
 int milliseconds() { return static_cast<int>(SDL_GetTicks() & 0x7FFFFFFFu); }
-
-void wait(int ms) {
-    for (int step = 0; step < ms; ++step) {
-        if (!pumpEvents()) return;
-        SDL_Delay(1);
-    }
-}
 
 void showErrorBox(const char* message, const char* caption) {
     std::string text = sdl::toUtf8(message, std::strlen(message));

@@ -1,0 +1,73 @@
+# The web page: SDL2 and its companions as static libraries built for the
+# browser from Debian's sources (scripts/lib/web-dependencies), the kit's
+# files for the page, and the page itself.
+#
+# SDL2_image's package asks for libpng even when, as here, it decodes PNG
+# with its own bundled decoder.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+set(KIT_LIBRARIES SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static SDL2_image::SDL2_image-static
+  SDL2::SDL2-static)
+# The faces in the page's data, musl's iconv, the canvas as the window, waits
+# that hand the thread to the browser.
+set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_charset_iconv.cpp
+  src/platform/kit_system_web.cpp src/platform/kit_signals_posix.cpp src/platform/kit_window_web.cpp)
+# The save file in the browser's storage.
+set(KIT_FILES_SOURCES src/platform/kit_files_posix.cpp src/platform/kit_files_web.cpp)
+
+# clang writes string literals in UTF-8 only; the game's texts are CP932
+# bytes. The game's sources are compiled from copies whose literals
+# tools/cp932-literals has written as CP932 escapes; the copies' folder comes
+# before src among the include folders, so its headers are the ones found.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(NEMORIS_CHARSET)
+set(NEMORIS_CP932_COPIES ${CMAKE_CURRENT_BINARY_DIR}/cp932)
+function(nemoris_cp932_copies result)
+  set(copies)
+  foreach(source ${ARGN})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src ${source})
+    set(copy ${NEMORIS_CP932_COPIES}/${relative})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cp932-literals ${source} ${copy}
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/tools/cp932-literals VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  set(${result} ${copies} PARENT_SCOPE)
+endfunction()
+
+# The page: index.html, the program's .js and .wasm, and its .data with the
+# pictures, the sounds and the two faces cut down to the game's characters.
+function(nemoris_web_page program)
+  set(fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+  set(faces /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+    /usr/share/fonts/truetype/rocknroll/RocknRollOne-Regular.ttf)
+  set(cut_faces)
+  foreach(face ${faces})
+    get_filename_component(name ${face} NAME)
+    list(APPEND cut_faces ${fonts}/${name})
+  endforeach()
+  file(GLOB game_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/* ${PROJECT_SOURCE_DIR}/src/menus/*
+    ${PROJECT_SOURCE_DIR}/src/play/* ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
+  add_custom_command(OUTPUT ${cut_faces}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-fonts ${fonts} ${game_texts} -- ${faces}
+    DEPENDS ${game_texts} ${faces} ${PROJECT_SOURCE_DIR}/tools/web-fonts VERBATIM)
+  add_custom_target(${program}_fonts DEPENDS ${cut_faces})
+  add_dependencies(${program} ${program}_fonts)
+  file(GLOB data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/image/* ${PROJECT_SOURCE_DIR}/data/sound/*)
+  set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS "${data_files};${cut_faces}")
+  # The game's waits hand the thread to the browser (Asyncify); the player's
+  # files live in the browser's storage (IDBFS).
+  target_link_options(${program} PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+    -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall
+    # What SDL's browser side calls in the page's runtime
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/src/platform/web/sdl-runtime.json
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/image@/data/image"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/sound@/data/sound"
+    "SHELL:--preload-file ${fonts}@/fonts")
+  configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html index.html COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/data/image/icon.png icon.png COPYONLY)
+endfunction()

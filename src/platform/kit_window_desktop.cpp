@@ -1,0 +1,23 @@
+// A window of the game's own on the desktop: the player may resize it, and
+// waits are short sleeps between looks at the events.
+#include "platform/kit.h"
+#include "platform/kit_sdl.h"
+
+namespace kit::sdl {
+
+Uint32 windowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
+
+void afterPresent() {}
+
+}  // namespace kit::sdl
+
+namespace kit {
+
+void wait(int ms) {
+    for (int step = 0; step < ms; ++step) {
+        if (!pumpEvents()) return;
+        SDL_Delay(1);
+    }
+}
+
+}  // namespace kit
