@@ -27,8 +27,12 @@ void makeFoldersFor(const std::string& file) {
 }
 
 // 1 once the storage holds what the folder holds.
-EM_ASYNC_JS(int, sendToStorage, (),
-            { return await new Promise(resolve = > FS.syncfs(false, error = > resolve(error ? 0 : 1))); });
+EM_ASYNC_JS(int, sendToStorage, (), {
+    return await new Promise(function(resolve) {
+        FS.syncfs(
+            false, function(error) { resolve(error ? 0 : 1); });
+    });
+});
 
 }  // namespace
 

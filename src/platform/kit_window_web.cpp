@@ -17,7 +17,7 @@ bool yielded = false;  // the browser has had the thread since the last present
 // A message to ourselves comes back as soon as the browser has run what is
 // due, without the 4 ms floor of a chain of timers.
 EM_ASYNC_JS(void, yieldToBrowser, (), {
-    await new Promise(resolve = > {
+    await new Promise(function(resolve) {
         const channel = new MessageChannel();
         channel.port1.onmessage = resolve;
         channel.port2.postMessage(0);

@@ -1,0 +1,78 @@
+// What the page costs: its transfer size compressed as a server sends it,
+// the time to its first title frame in headless Chromium, and the main
+// thread's busy time per game frame on the title and in ring play.
+// Run after scripts/build-web:  node bench/web.mjs [SECONDS per screen]
+import { readFileSync } from "node:fs";
+import { gzipSync, brotliCompressSync } from "node:zlib";
+import { launchChromium, servePage } from "../tests/web/browser.mjs";
+
+const folder = new URL("../build/web/", import.meta.url).pathname;
+const seconds = Number(process.argv[2] || 10);
+
+const kb = bytes => (bytes / 1024).toFixed(0);
+let total = { raw: 0, gzip: 0, brotli: 0 };
+console.log("| file | bytes | gzip -9 | brotli |\n|---|---|---|---|");
+for (const name of ["index.html", "nemoris.js", "nemoris.wasm", "nemoris.data"]) {
+  const bytes = readFileSync(folder + name);
+  const sizes = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length, brotli: brotliCompressSync(bytes).length };
+  for (const key in total) total[key] += sizes[key];
+  console.log(`| ${name} | ${kb(sizes.raw)} KB | ${kb(sizes.gzip)} KB | ${kb(sizes.brotli)} KB |`);
+}
+console.log(`| total | ${kb(total.raw)} KB | ${kb(total.gzip)} KB | ${kb(total.brotli)} KB |\n`);
+
+const server = await servePage(folder);
+const chromium = await launchChromium();
+const page = await chromium.browser.newPage();
+await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+// Every frame the game shows passes through putImageData: count them, and
+// note on the page's clock when the first title frame (white corner, black
+// bar) is put on the canvas.
+await page.evaluateOnNewDocument(() => {
+  window.framesShown = 0;
+  window.firstTitleFrame = null;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    put.call(this, image, ...rest);
+    window.framesShown += 1;
+    const at = (x, y) => (y * image.width + x) * 4;
+    const data = image.data;
+    if (window.firstTitleFrame === null && data[at(10, 10)] === 255 && data[at(10, 10) + 2] === 255 &&
+        data[at(400, 580)] === 0 && data[at(400, 580) + 2] === 0) {
+      window.firstTitleFrame = performance.now();
+    }
+  };
+});
+const session = await page.createCDPSession();
+await session.send("Performance.enable");
+const busySeconds = async () => {
+  const { metrics } = await session.send("Performance.getMetrics");
+  return metrics.find(metric => metric.name === "TaskDuration").value;
+};
+const pause = ms => new Promise(done => setTimeout(done, ms));
+
+await page.goto(`${server.address}`);
+await page.waitForFunction(() => window.firstTitleFrame !== null, { timeout: 60000 });
+const start = await page.evaluate(() => window.firstTitleFrame);
+console.log(`First title frame: ${start.toFixed(0)} ms after the navigation began\n`);
+
+async function measure(name) {
+  const busyBefore = await busySeconds();
+  const framesBefore = await page.evaluate(() => window.framesShown);
+  await pause(seconds * 1000);
+  const busy = (await busySeconds()) - busyBefore;
+  const frames = (await page.evaluate(() => window.framesShown)) - framesBefore;
+  console.log(`| ${name} | ${(frames / seconds).toFixed(1)} | ${((busy * 1000) / frames).toFixed(2)} ms | ` +
+              `${((busy / seconds) * 100).toFixed(1)} % |`);
+}
+console.log("| screen | frames per second | main thread busy per frame | busy share |\n|---|---|---|---|");
+await page.mouse.move(100, 100);
+await measure("title");
+await page.mouse.move(400, 300);
+await page.mouse.down();
+await page.mouse.up();
+await pause(4000);  // the countdown
+await page.mouse.move(500, 200);
+await measure("ring play");
+
+await chromium.close();
+server.stop();

@@ -1,0 +1,47 @@
+// The built page served from 127.0.0.1 and Debian's Chromium started
+// headless on a fresh profile: what the page's tests and benchmark share.
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+// Static files as a web server sends them; wasm with its own type, so that
+// the browser compiles it while it downloads.
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png" };
+
+// Serves the folder; resolves to the page's address and a way to stop.
+export async function servePage(folder) {
+  const root = resolve(folder);
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, "http://127.0.0.1").pathname.replace(/\/$/, "/index.html");
+    try {
+      const body = readFileSync(join(root, name.replace(/\.\.+/g, "")));
+      response.writeHead(200, { "Content-Type": kTypes[extname(name)] || "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise(done => server.listen(0, "127.0.0.1", done));
+  return { address: `http://127.0.0.1:${server.address().port}/`, stop: () => server.close() };
+}
+
+// Debian's Chromium, never one downloaded: headless, offline, on a profile
+// of its own that is thrown away with close().
+export async function launchChromium() {
+  const profile = mkdtempSync(join(tmpdir(), "nemoris-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  const close = async () => {
+    await browser.close().catch(() => {});
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
