@@ -66,6 +66,7 @@ async function measure(name) {
 }
 console.log("| screen | frames per second | main thread busy per frame | busy share |\n|---|---|---|---|");
 await page.mouse.move(100, 100);
+await pause(3000);  // past the start-up's last work
 await measure("title");
 await page.mouse.move(400, 300);
 await page.mouse.down();
