@@ -170,21 +170,29 @@ try {
   await screenshot("result");
   if (countColour(shot, 550, 295, 100, 45, kNewOrange) <= 20) fail("no NEW beside the new best");
 
+  // The game's score (0, or more where the arrow into the sky went through
+  // the ring) is the new ring best, in the bar and in the storage.
+  const barUnderRing = async () => {
+    await page.mouse.move(100, 100);
+    await pause(300);
+    await page.mouse.move(400, 300);
+    await waitUntil(10, "the ring entry lit", () => countColour(shot, 250, 290, 300, 60, kOrange) > 50);
+    await pause(500);
+    await screenshot();
+    return bar();
+  };
   await clickAt(470, 420);  // "タイトル"
   await waitUntil(30, "the title screen after the game", titleShown);
-  if (!same(await savedBytes(), [0, 0, 0, 0, 0, 0, 0, 0])) fail(`the storage holds ${await savedBytes()}`);
+  const barNewBest = await barUnderRing();
+  if (barNewBest === barOldBest) fail("the bar still shows the old best -1");
+  const saved = await savedBytes();
+  const ringBest = new DataView(Uint8Array.from(saved).buffer).getInt32(0, true);
+  if (saved.length !== 8 || ringBest < 0 || !same(saved.slice(4), [0, 0, 0, 0])) fail(`the storage holds ${saved}`);
 
   // A new visit: the bests come back from the browser's storage.
-  // The bar under the ring entry now shows 0, as it does (the block best)
-  // with nothing lit.
   await openAtTitle();
-  await page.mouse.move(400, 300);
-  await waitUntil(10, "the ring entry lit after the reload", () => countColour(shot, 250, 290, 300, 60, kOrange) > 50);
-  await pause(500);
-  await screenshot();
-  if (bar() === barOldBest) fail("the bar shows the old best -1 after a reload");
-  if (bar() !== barBefore) fail("the bar does not show the new ring best 0 after a reload");
-  if (!same(await savedBytes(), [0, 0, 0, 0, 0, 0, 0, 0])) fail(`after a reload the storage holds ${await savedBytes()}`);
+  if ((await barUnderRing()) !== barNewBest) fail("the bar shows another ring best after a reload");
+  if (!same(await savedBytes(), saved)) fail(`after a reload the storage holds ${await savedBytes()}`);
 
   // "終了" ends the game; the page says so and offers another start.
   await clickAt(400, 440);
