@@ -321,10 +321,10 @@ std::uint32_t readWindowPixel(int x, int y) {
     return pixel;
 }
 
-void reportError(const char* caption, const char* message) {
-    std::fprintf(stderr, "%s: %s\n", caption, message);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, message, nullptr) != 0) {
-        showOwnErrorBox(caption, message);
+void reportError(const char* title, const char* message) {
+    std::fprintf(stderr, "%s: %s\n", title, message);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, nullptr) != 0) {
+        showOwnErrorBox(title, message);
     }
 }
 
