@@ -30,10 +30,36 @@ await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
 await page.evaluateOnNewDocument(() => {
   window.framesShown = 0;
   window.firstTitleFrame = null;
+  // The steps of the start on the page's clock: the wasm compiled and
+  // instantiated, the runtime ready (the data unpacked, the storage read),
+  // the first frame of any kind.
+  window.steps = {};
+  const instantiate = WebAssembly.instantiateStreaming;
+  WebAssembly.instantiateStreaming = function (...args) {
+    window.steps["wasm fetch and compile began"] = performance.now();
+    return instantiate.apply(this, args).then(result => {
+      window.steps["wasm compiled and instantiated"] = performance.now();
+      return result;
+    });
+  };
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set: value => {
+      module = value;
+      const ready = value.onRuntimeInitialized;
+      value.onRuntimeInitialized = (...args) => {
+        window.steps["runtime ready, main called"] = performance.now();
+        return ready && ready(...args);
+      };
+    },
+  });
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     put.call(this, image, ...rest);
     window.framesShown += 1;
+    if (window.framesShown === 1) window.steps["first frame (the loading screen)"] = performance.now();
     const at = (x, y) => (y * image.width + x) * 4;
     const data = image.data;
     if (window.firstTitleFrame === null && data[at(10, 10)] === 255 && data[at(10, 10) + 2] === 255 &&
@@ -53,7 +79,18 @@ const pause = ms => new Promise(done => setTimeout(done, ms));
 await page.goto(`${server.address}`);
 await page.waitForFunction(() => window.firstTitleFrame !== null, { timeout: 60000 });
 const start = await page.evaluate(() => window.firstTitleFrame);
-console.log(`First title frame: ${start.toFixed(0)} ms after the navigation began\n`);
+const steps = await page.evaluate(() => {
+  const arrived = {};
+  for (const entry of performance.getEntriesByType("resource")) {
+    const name = entry.name.split("/").pop();
+    if (/^nemoris\./.test(name)) arrived[`${name} arrived`] = entry.responseEnd;
+  }
+  return { ...arrived, ...window.steps };
+});
+steps["first title frame"] = start;
+console.log("| step | ms after the navigation began |\n|---|---|");
+for (const [step, at] of Object.entries(steps).sort((a, b) => a[1] - b[1])) console.log(`| ${step} | ${at.toFixed(0)} |`);
+console.log();
 
 async function measure(name) {
   const busyBefore = await busySeconds();

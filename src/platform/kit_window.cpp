@@ -83,9 +83,8 @@ void findDataFolder() {
 }
 
 SDL_Window* openWindow() {
-    SDL_Window* window =
-        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
-                         SDL_WINDOW_HIDDEN | windowFlags());
+    SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width,
+                                          screen.height, SDL_WINDOW_HIDDEN | windowFlags());
     if (window == nullptr) return nullptr;
     int scale = desktopScale(window);
     if (scale > 1) {
