@@ -24,9 +24,10 @@ const server = await servePage(folder);
 const chromium = await launchChromium();
 const page = await chromium.browser.newPage();
 await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-// Every frame the game shows passes through putImageData: count them, and
-// note on the page's clock when the first title frame (white corner, black
-// bar) is put on the canvas.
+// Every frame the game shows passes through putImageData (the kit's own
+// canvas) or ends in a draw into WebGL's picture: count them, and note on
+// the page's clock when the first title frame (white corner, black bar) is
+// shown.
 await page.evaluateOnNewDocument(() => {
   window.framesShown = 0;
   window.firstTitleFrame = null;
@@ -36,7 +37,7 @@ await page.evaluateOnNewDocument(() => {
   window.steps = {};
   const instantiate = WebAssembly.instantiateStreaming;
   WebAssembly.instantiateStreaming = function (...args) {
-    window.steps["wasm fetch and compile began"] = performance.now();
+    window.steps["wasm compile began"] = performance.now();
     return instantiate.apply(this, args).then(result => {
       window.steps["wasm compiled and instantiated"] = performance.now();
       return result;
@@ -47,6 +48,7 @@ await page.evaluateOnNewDocument(() => {
     configurable: true,
     get: () => module,
     set: value => {
+      if (value === module) return;
       module = value;
       const ready = value.onRuntimeInitialized;
       value.onRuntimeInitialized = (...args) => {
@@ -55,17 +57,31 @@ await page.evaluateOnNewDocument(() => {
       };
     },
   });
+  const frameShown = isTitle => {
+    window.framesShown += 1;
+    if (window.framesShown === 1) window.steps["first frame (the loading screen)"] = performance.now();
+    if (window.firstTitleFrame === null && isTitle()) window.firstTitleFrame = performance.now();
+  };
+  const isWhiteAndBlack = (corner, bar) => corner[0] === 255 && corner[2] === 255 && bar[0] === 0 && bar[2] === 0;
+  for (const gl of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+    const draw = gl.drawArrays;
+    gl.drawArrays = function (...args) {
+      draw.apply(this, args);
+      if (this.getParameter(this.FRAMEBUFFER_BINDING) !== null) return;
+      frameShown(() => {
+        if (window.firstTitleFrame !== null) return false;
+        const corner = new Uint8Array(4), bar = new Uint8Array(4);
+        this.readPixels(10, this.drawingBufferHeight - 11, 1, 1, this.RGBA, this.UNSIGNED_BYTE, corner);
+        this.readPixels(400, this.drawingBufferHeight - 581, 1, 1, this.RGBA, this.UNSIGNED_BYTE, bar);
+        return isWhiteAndBlack(corner, bar);
+      });
+    };
+  }
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     put.call(this, image, ...rest);
-    window.framesShown += 1;
-    if (window.framesShown === 1) window.steps["first frame (the loading screen)"] = performance.now();
     const at = (x, y) => (y * image.width + x) * 4;
-    const data = image.data;
-    if (window.firstTitleFrame === null && data[at(10, 10)] === 255 && data[at(10, 10) + 2] === 255 &&
-        data[at(400, 580)] === 0 && data[at(400, 580) + 2] === 0) {
-      window.firstTitleFrame = performance.now();
-    }
+    frameShown(() => isWhiteAndBlack(image.data.slice(at(10, 10)), image.data.slice(at(400, 580))));
   };
 });
 const session = await page.createCDPSession();

@@ -60,8 +60,10 @@ function(nemoris_web_page program)
   file(GLOB data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/image/* ${PROJECT_SOURCE_DIR}/data/sound/*)
   set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS "${data_files};${cut_faces}")
   # The game's waits hand the thread to the browser (Asyncify); the player's
-  # files live in the browser's storage (IDBFS).
-  target_link_options(${program} PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  # files live in the browser's storage (IDBFS). The memory starts at what
+  # the loaded pictures and sounds take, rather than growing to it by steps.
+  target_link_options(${program} PRIVATE -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sINITIAL_MEMORY=64MB -sALLOW_MEMORY_GROWTH=1
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall
     # What SDL's browser side calls in the page's runtime
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/src/platform/web/sdl-runtime.json

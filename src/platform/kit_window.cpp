@@ -102,7 +102,10 @@ SDL_Window* openWindow() {
 // more GL texture behind it).
 bool openSoftwareCanvas() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 format = SDL_GetWindowPixelFormat(screen.window);
+    // The channel order of the window's own pixels, so that showing the
+    // picture is a copy: the page's canvas keeps BGR where its display says RGB.
+    SDL_Surface* shown = SDL_GetWindowSurface(screen.window);
+    Uint32 format = shown != nullptr ? shown->format->format : SDL_GetWindowPixelFormat(screen.window);
     // Sprites are blended in with their alpha in the canvas's spare top byte.
     if (format != SDL_PIXELFORMAT_BGR888) format = SDL_PIXELFORMAT_RGB888;
     screen.canvasSurface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, format);
