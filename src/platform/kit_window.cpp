@@ -4,7 +4,9 @@
 // - each frame: the picture placed between black bars, presented, and the
 //   events pumped (focus holds, exposures, closing);
 // - pixels read back for tests, the error report, and the kit's set-up and
-//   run calls.
+//   run calls;
+// - the window's flags, waits and what follows a present are the platform's
+//   (kit_window_desktop.cpp, kit_window_web.cpp).
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
