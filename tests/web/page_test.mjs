@@ -144,9 +144,8 @@ try {
   const drawn = await screenshot("drawing");
   if (countChanged(resting, drawn, 0, 400, 200, 200) < 20) fail("the bow does not move while the button is held");
   await page.mouse.up({ button: "left" });
-  await pause(150);
-  const flying = await screenshot("play");
-  if (countChanged(drawn, flying, 200, 0, 600, 400) < 20) fail("no arrow in flight after the release");
+  await waitUntil(10, "an arrow in flight after the release", () => countChanged(drawn, shot, 200, 0, 600, 400) >= 20);
+  await screenshot("play");
 
   // The right button pauses under a veil, without the browser's menu.
   await page.mouse.move(600, 500);

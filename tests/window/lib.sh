@@ -51,7 +51,8 @@ start_game() {
 BOX=
 wait_for_error_box() {
   for _ in $(seq 100); do
-    BOX=$(xwininfo -root -tree | awk '/"エラー"/ {print $1; exit}')
+    # A window that goes while the tree is read fails the query: look again.
+    BOX=$(xwininfo -root -tree 2>/dev/null | awk '/"エラー"/ {print $1; exit}') || BOX=
     # A system box that cannot be drawn may show for a moment and go before
     # the game's own box takes its place: wait for one that stays.
     if [ -n "$BOX" ]; then
