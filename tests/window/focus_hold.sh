@@ -2,12 +2,7 @@
 # music: silent, not stopped, it goes on from where it stood once the focus
 # is back, fading out and in without a click.
 source "$(dirname "$0")/lib.sh"
-capture_sound
-start_display
-make_game_folder
-start_game_at_title
-start_mode 0
-xdotool mousemove 200 100                 # away from everything that sounds
+start_ring_game_heard
 game=$(game_window)
 sleep 3
 

@@ -30,6 +30,17 @@ capture_sound() {
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$CAPTURE"
 }
 
+# A ring game begun with its sound captured, the pointer resting in the sky,
+# away from every button and everything that sounds.
+start_ring_game_heard() {
+  capture_sound
+  start_display
+  make_game_folder
+  start_game_at_title
+  start_mode 0
+  xdotool mousemove 200 100
+}
+
 # sound_check <checker> [arguments]: one of the sound checkers beside this
 # file run over the captured sound; it prints what it finds wrong.
 sound_check() {

@@ -2,13 +2,7 @@
 # plays from its beginning when the countdown ends, is silent while the game
 # is paused, and after the resume goes on from where it stopped.
 source "$(dirname "$0")/lib.sh"
-capture_sound
-start_display
-make_game_folder
-start_game_at_title
-
-start_mode 0
-xdotool mousemove 200 100                 # away from the pause screen's buttons
+start_ring_game_heard
 sleep 3
 right_click
 wait_until 30 "the pause screen" field_veiled
