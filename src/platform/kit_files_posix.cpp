@@ -41,11 +41,13 @@ std::string linkTarget(const char* path) {
     return realpath(path, resolved) != nullptr ? resolved : path;
 }
 
-// The mode a newly created file gets: what the user's umask allows.
+// The mode a newly created file gets: what the user's umask allows, and never
+// less than the owner reading and writing it (a umask of 0777, or a system
+// that has none and answers with it, would make a save that no one can read).
 mode_t newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return (0666 & ~mask) | 0600;
 }
 
 // Makes sure the rename itself is on the disk, not only the new file's bytes.
