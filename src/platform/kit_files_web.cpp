@@ -51,4 +51,7 @@ void lockPlayerFiles() {}
 
 void unlockPlayerFiles() {}
 
+// Nothing is left behind yet: the page's writes are not held either.
+void tidyPlayerFiles() {}
+
 }  // namespace kit
