@@ -158,7 +158,7 @@ TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     }
     expectTextAt("リトライ", 190, 400);
     expectTextAt("タイトル", 430, 400);
-    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345)) << "the new best is written on leaving";
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(42, 345)) << "the new best is written as the result shows it";
 }
 
 struct BestCase {
