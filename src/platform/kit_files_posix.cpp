@@ -103,12 +103,7 @@ int readFile(const char* path, unsigned char* bytes, int size) {
 bool isKeptFromWrites(const char* path) {
     struct stat info;
     if (stat(path, &info) != 0) return false;
-    if (!S_ISREG(info.st_mode)) {
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return true;
-    }
-    // A read-only file system says so too, but that is the place, not the file.
-    return access(path, W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    return !S_ISREG(info.st_mode) || (info.st_uid == geteuid() && (info.st_mode & S_IWUSR) == 0);
 }
 
 bool replaceFile(const char* path, const unsigned char* bytes, int size) {
@@ -116,7 +111,11 @@ bool replaceFile(const char* path, const unsigned char* bytes, int size) {
     mode_t mode = newFileMode();
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {
-        if (isKeptFromWrites(target.c_str())) return false;
+        if (!S_ISREG(info.st_mode)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        if (access(target.c_str(), W_OK) != 0) return false;
         mode = info.st_mode & 07777;
     }
     std::string temporary = target + kTemporaryMark + "XXXXXX";

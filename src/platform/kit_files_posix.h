@@ -8,9 +8,10 @@ namespace kit::posix {
 // a failed replaceFile leaves errno saying why.
 int readFile(const char* path, unsigned char* bytes, int size);
 bool replaceFile(const char* path, const unsigned char* bytes, int size);
-// True when what is at the path keeps every write out: something other than
-// a regular file, or a file whose mode the player has set to read-only. Not
-// for a missing file, nor for a folder or file system that cannot be written.
+// True when what is at the path is something other than a regular file, or
+// a file of the player's own that they have made read-only: a choice of
+// theirs, unlike a folder, a file system or another's file that the player
+// cannot write.
 bool isKeptFromWrites(const char* path);
 // Removes the temporary files replaceFile left there (regular files named
 // like save.dat.tmp-Ab12Cd) from the folder open as `folder`; the caller
