@@ -47,9 +47,6 @@ std::string folderOf(const std::string& path) {
 // link to nothing is replaced by the file itself, so that nothing is ever
 // made in whatever place a link names.
 std::string linkTarget(const char* path) {
-    // Asked first, as not every C library's realpath fails on a link to nothing.
-    struct stat info;
-    if (stat(path, &info) != 0) return path;
     char resolved[PATH_MAX];
     return realpath(path, resolved) != nullptr ? resolved : path;
 }
