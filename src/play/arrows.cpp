@@ -33,8 +33,8 @@ void resetArrows(Arrow (&arrows)[kArrowSlots], const ImageEntry& image) {
     }
 }
 
-void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]) {
-    if (!bowInput(archer)) return;
+void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots], const PlayInput& frame) {
+    if (!bowInput(archer, frame)) return;
     for (Arrow& arrow : arrows) {
         if (!arrow.active) {
             fireArrow(arrow, archer.drawStrength, archer.aim, archer.handX, archer.handY);
@@ -66,7 +66,7 @@ void fireArrow(Arrow& arrow, int strength, int aim, int x, int y) {
 }
 
 bool moveArrow(Arrow& arrow) {
-    arrow.velY = static_cast<float>(arrow.velY + static_cast<double>(kGravityPerSecond) / framePacer.fps);
+    arrow.velY = static_cast<float>(arrow.velY + static_cast<double>(kGravityPerSecond) / kFramesPerSecond);
     arrow.headX += arrow.velX;
     arrow.headY += arrow.velY;
     alignArrow(arrow);

@@ -8,12 +8,13 @@
 
 template <GameMode mode>
 void Playing<mode>::process() {
-    advance();
+    const PlayInput frame = playInputOf(input);
+    advance(*playState, frame);
     // The end of the game wins over a pause asked for in the same frame, and
     // comes after all the frame's scoring.
-    if (isOver()) {
+    if (isOver(*playState)) {
         next = new GameOver(playState);
-    } else if (pauseAsked()) {
+    } else if (pauseAsked(frame)) {
         next = new Pause(playState);
     }
 }
@@ -25,6 +26,19 @@ void Playing<mode>::draw() const {
 
 template class Playing<GameMode::Ring>;
 template class Playing<GameMode::Block>;
+
+void advance(PlayState& state, const PlayInput& frame) {
+    if (state.mode == GameMode::Ring) {
+        advanceRing(state, frame);
+    } else {
+        advanceBlock(state, frame);
+    }
+}
+
+bool isOver(const PlayState& state) {
+    if (state.mode == GameMode::Ring) return state.ringLives <= 0 || state.cleared;
+    return state.blockLives <= 0;
+}
 
 ScenePlay* makePlayScreen(PlayState* state) {
     if (state->mode == GameMode::Ring) return new PlayingRing(state);

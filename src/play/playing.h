@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play/game_mode.h"
+#include "play/play_input.h"
 #include "play/scene_play.h"
 
 // A game in play: the mode's rules for the frame, then the game's end or a
@@ -14,24 +15,20 @@ public:
 private:
     void process() override;
     void draw() const override;
-    // The mode's rules, each in its mode's file.
-    void advance();  // the frame's shot, flight and scoring
-    bool isOver() const;
 };
 
 using PlayingRing = Playing<GameMode::Ring>;
 using PlayingBlock = Playing<GameMode::Block>;
 
-template <>
-void PlayingRing::advance();
-template <>
-bool PlayingRing::isOver() const;
-template <>
-void PlayingBlock::advance();
-template <>
-bool PlayingBlock::isOver() const;
 extern template class Playing<GameMode::Ring>;
 extern template class Playing<GameMode::Block>;
+
+// The frame's rules of the game's mode: the shot, the flight and the scoring,
+// each mode's in its own file.
+void advance(PlayState& state, const PlayInput& frame);
+void advanceRing(PlayState& state, const PlayInput& frame);
+void advanceBlock(PlayState& state, const PlayInput& frame);
+bool isOver(const PlayState& state);
 
 // The play screen of the game's mode.
 ScenePlay* makePlayScreen(PlayState* state);

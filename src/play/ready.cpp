@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "play/play_input.h"
 #include "platform/kit.h"
 #include "play/pause.h"
 #include "play/play_field.h"
@@ -11,9 +12,15 @@
 
 namespace {
 
-constexpr int kCountdownSeconds = 2;
+constexpr unsigned kCountdownFrames = 2 * kFramesPerSecond;
 
 }  // namespace
+
+bool countDown(unsigned& frames) {
+    if (frames >= kCountdownFrames) return true;
+    ++frames;
+    return false;
+}
 
 Ready::~Ready() {
     // Paused, the game is still in its countdown, and its music still to come.
@@ -24,12 +31,10 @@ Ready::~Ready() {
 
 void Ready::process() {
     // Esc pauses the countdown too; the right button, as ever, only play.
-    if (inputIs(kit::kKeyEscape, InputPhase::JustPressed)) {
+    if (playInputOf(input).escapePressed) {
         pausing = true;
         next = new Pause(playState);
-    } else if (frames < static_cast<unsigned>(kCountdownSeconds * framePacer.fps)) {
-        ++frames;
-    } else {
+    } else if (countDown(frames)) {
         next = makePlayScreen(playState);
     }
 }
