@@ -81,8 +81,10 @@ constexpr int kMouseRight = 2;
 // Key codes: places on the keyboard, as USB numbers them; a letter's code
 // stands for the key that the player's layout gives that letter.
 constexpr int kKeyM = 16;
+constexpr int kKeyR = 21;
 constexpr int kKeyReturn = 40;
 constexpr int kKeyEscape = 41;
+constexpr int kKeySpace = 44;
 constexpr int kKeyF11 = 68;
 constexpr int kKeyLeftAlt = 226;
 constexpr int kKeyRightAlt = 230;
@@ -187,6 +189,9 @@ int readPlayerFile(const char* path, unsigned char* bytes, int size);
 // it could not be written, or when something other than a regular file, or a
 // file the player has made read-only, is in its place.
 bool writePlayerFile(const char* path, const unsigned char* bytes, int size);
+// Makes the folder at `path` among the player's files, where writePlayerFile
+// puts the files in it; true when it is there. Its own folder must be there.
+bool makePlayerFolder(const char* path);
 
 // Errors
 

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/kit.h"
@@ -45,5 +46,7 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     makeFoldersFor(file);
     return posix::replaceFile(file.c_str(), bytes, size) && sendToStorage() == 1;
 }
+
+bool makePlayerFolder(const char* path) { return mkdir(stored(path).c_str(), 0777) == 0 || errno == EEXIST; }
 
 }  // namespace kit

@@ -96,4 +96,13 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     return replaceFile(roaming, bytes, size);
 }
 
+bool makePlayerFolder(const char* path) {
+    std::wstring local = widen(path);
+    if (CreateDirectoryW(local.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
+    std::wstring roaming = roamingPath(path);
+    if (roaming.empty()) return false;
+    makeFoldersFor(roaming + L"\\");
+    return CreateDirectoryW(roaming.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
 }  // namespace kit

@@ -17,7 +17,7 @@ GameOver::GameOver(PlayState* state)
     kit::playSound(jingle(), kit::Playback::Once, true);
     // Kept in memory only: the file is written on leaving.
     int& best = hiscores.bestOf(playState->mode);
-    if (best < playState->score) {
+    if (!playState->watched && best < playState->score) {
         best = playState->score;
         isNewBest = true;
     }
@@ -32,6 +32,8 @@ void GameOver::process() {
     titleButton.updateHover();
     if (retryButton.isClicked()) {
         next = new ParentPlay(playState->mode, input.current.mouse);
+    } else if (inputIs(kit::kKeyR, InputPhase::JustPressed) && lastGameReplay() != nullptr) {
+        next = new ParentPlay(*lastGameReplay());
     } else if (titleButton.isClicked()) {
         // The new title screen reads the file before this screen is destroyed.
         hiscores.save();

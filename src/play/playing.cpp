@@ -8,13 +8,10 @@
 
 template <GameMode mode>
 void Playing<mode>::process() {
-    const PlayInput frame = playInputOf(input);
-    advance(*playState, frame);
-    // The end of the game wins over a pause asked for in the same frame, and
-    // comes after all the frame's scoring.
-    if (isOver(*playState)) {
+    const PlayStep step = playStep(*playState, playInputOf(input));
+    if (step == PlayStep::Ends) {
         next = new GameOver(playState);
-    } else if (pauseAsked(frame)) {
+    } else if (step == PlayStep::Pauses) {
         next = new Pause(playState);
     }
 }
@@ -26,6 +23,14 @@ void Playing<mode>::draw() const {
 
 template class Playing<GameMode::Ring>;
 template class Playing<GameMode::Block>;
+
+PlayStep playStep(PlayState& state, const PlayInput& frame) {
+    advance(state, frame);
+    // The end of the game wins over a pause asked for in the same frame, and
+    // comes after all the frame's scoring.
+    if (isOver(state)) return PlayStep::Ends;
+    return pauseAsked(frame) ? PlayStep::Pauses : PlayStep::Goes;
+}
 
 void advance(PlayState& state, const PlayInput& frame) {
     if (state.mode == GameMode::Ring) {

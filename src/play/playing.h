@@ -23,6 +23,19 @@ using PlayingBlock = Playing<GameMode::Block>;
 extern template class Playing<GameMode::Ring>;
 extern template class Playing<GameMode::Block>;
 
+// What comes of a frame of a game on its way.
+enum class PlayStep {
+    Goes,    // the game goes on
+    Starts,  // the countdown is over: play begins
+    Pauses,  // the player asked for the pause screen
+    Ends,    // the game is over: the result screen
+};
+
+// One frame of the countdown, and one frame of play: the steps that the
+// screens of a game, a replay being checked and the tests all run.
+PlayStep countdownStep(unsigned& frames, const PlayInput& frame);
+PlayStep playStep(PlayState& state, const PlayInput& frame);
+
 // The frame's rules of the game's mode: the shot, the flight and the scoring,
 // each mode's in its own file.
 void advance(PlayState& state, const PlayInput& frame);

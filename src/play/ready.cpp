@@ -16,10 +16,12 @@ constexpr unsigned kCountdownFrames = 2 * kFramesPerSecond;
 
 }  // namespace
 
-bool countDown(unsigned& frames) {
-    if (frames >= kCountdownFrames) return true;
+PlayStep countdownStep(unsigned& frames, const PlayInput& frame) {
+    // Esc pauses the countdown too; the right button, as ever, only play.
+    if (frame.escapePressed) return PlayStep::Pauses;
+    if (frames >= kCountdownFrames) return PlayStep::Starts;
     ++frames;
-    return false;
+    return PlayStep::Goes;
 }
 
 Ready::~Ready() {
@@ -30,11 +32,11 @@ Ready::~Ready() {
 }
 
 void Ready::process() {
-    // Esc pauses the countdown too; the right button, as ever, only play.
-    if (playInputOf(input).escapePressed) {
+    const PlayStep step = countdownStep(frames, playInputOf(input));
+    if (step == PlayStep::Pauses) {
         pausing = true;
         next = new Pause(playState);
-    } else if (countDown(frames)) {
+    } else if (step == PlayStep::Starts) {
         next = makePlayScreen(playState);
     }
 }

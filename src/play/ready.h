@@ -16,6 +16,3 @@ private:
     unsigned frames = 0;   // countdown frames counted so far
     bool pausing = false;  // handed over to a pause screen
 };
-
-// One frame of the countdown: true once it has counted its two seconds.
-bool countDown(unsigned& frames);
