@@ -103,6 +103,10 @@ int mouseButtons();
 // is where that press or release happened; otherwise where the mouse is now.
 Point mousePosition();
 
+// The path of the file last dropped on the window since the last call,
+// copied into `path` (at most `size` bytes with its end); false when none was.
+bool takeDroppedFile(char* path, int size);
+
 // Drawing
 
 Color color(int r, int g, int b);

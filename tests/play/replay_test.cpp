@@ -14,6 +14,7 @@
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
+#include "menus/title.h"
 #include "play/parent_play.h"
 
 namespace {
@@ -174,6 +175,32 @@ TEST_F(ReplayTest, AReplayThatCannotBeWrittenLeavesTheSaveFileItsBest) {
     }
     EXPECT_EQ(readFileBytes("data/replays"), "a file where the folder would go");
     EXPECT_EQ(readFileBytes("data/save.dat").substr(0, 4), std::string(4, '\0'));
+}
+
+TEST_F(ReplayTest, AReplayDroppedOnTheTitleIsWatchedAndABrokenOneNamedOnTheBar) {
+    {
+        ScreenDriver driver(new ParentPlay(GameMode::Ring, {700, kAimRight}));
+        playLostRingGame(driver);
+    }
+    writeFileBytes("broken.nrp", "NMRP but nothing more");
+    ScreenDriver driver(new Title);
+    driver.frame();
+    fake::dropFile("broken.nrp");
+    driver.frame();
+    const char* const reason = "リプレイ: truncated";
+    for (int frame = 0; frame < 4 * kFramesPerSecond; ++frame) {
+        ASSERT_NE(fake::findText(reason), nullptr) << "frame " << frame;
+        EXPECT_EQ(fake::findText("ハイスコア:0"), nullptr);
+        driver.frame();
+    }
+    EXPECT_EQ(fake::findText(reason), nullptr);
+    EXPECT_NE(dynamic_cast<Title*>(driver.current), nullptr);
+
+    fake::dropFile(lastReplayPath(GameMode::Ring));
+    driver.frame();
+    EXPECT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
+    driver.frame();
+    EXPECT_NE(fake::findText("REPLAY"), nullptr);
 }
 
 // A recorded game to spoil in every way a file can be spoilt.
