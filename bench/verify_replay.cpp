@@ -1,12 +1,12 @@
-// What `nemoris --verify` costs for a five-minute game. The game is played
-// here by scripted hands through the same steps as the screens (block mode,
-// the busier: a shot at the lowest bird every third of a second, the mouse
-// on it), recorded, then checked over and over; or give it replay files.
+// What `nemoris --verify` costs. Given replay files, the time to check each.
+// Without, the steps a check runs (countdownStep, playStep) over a five-minute
+// block game, the busier mode: a full draw loosed every half second at the
+// lowest bird, and lives enough to last the five minutes whatever falls, so
+// that the sky fills up to Lv-MAX.
 //   verify_replay [FILE...]
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/frame_loop.h"
 #include "platform/kit.h"
@@ -25,65 +25,73 @@ kit::Point lowestBird(const PlayState& state) {
     for (const Bird& bird : state.birds) {
         if (bird.state == BirdState::Falling && bird.y > lowest) {
             lowest = bird.y;
-            aim = {bird.x, bird.y};
+            aim = {bird.x, bird.y - 150};
         }
     }
     return aim;
 }
 
-Replay playFiveMinutes() {
+// Milliseconds for the five minutes, and what the game came to.
+double playFiveMinutes(int& score, int& level) {
     static AssetTable table{};
     for (int* sound = &table.sndOpening; sound <= &table.sndGameclear; ++sound) *sound = -1;
     table.imgArrow.width = 48;
     table.imgShooterBody.height = 105;
     assets = &table;
     static PlayState state{};
-    ReplayRecorder recorder;
-    recorder.begin(GameMode::Block, {600, 300}, table);
+    kit::seedRandom(1);
     initPlayState(state, GameMode::Block, table, {600, 300});
+    state.blockLives = kFiveMinutes;
     unsigned countdown = 0;
     PlayInput frame{};
     frame.mouse = {600, 300};
+    const auto start = std::chrono::steady_clock::now();
     for (int count = 0; count < kFiveMinutes; ++count) {
         frame.leftWasDown = frame.leftDown;
-        frame.leftDown = count % 20 < 14;
-        if (count % 20 == 0) frame.mouse = lowestBird(state);
-        recorder.record(frame);
+        frame.leftDown = count % 30 < 26;
+        if (count % 30 == 26) frame.mouse = lowestBird(state);
         const PlayStep step = state.readying ? countdownStep(countdown, frame) : playStep(state, frame);
         if (step == PlayStep::Starts) state.readying = false;
-        if (step == PlayStep::Ends) break;
     }
-    recorder.finish(state);
-    return recorder.replay();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    score = state.score;
+    level = state.spawner.difficulty / 10 + 1;
+    return took.count();
 }
 
-void measure(const Replay& replay, const char* name) {
+void measure(const char* path) {
+    Replay replay{};
+    const std::string problem = readReplayFile(path, replay);
+    if (!problem.empty()) {
+        std::printf("%s: %s\n", path, problem.c_str());
+        return;
+    }
     ReplayResult reached{};
     double best = 1e9;
-    std::string verdict;
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        verdict = checkReplay(replay, reached);
+        checkReplay(replay, reached);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         if (took.count() < best) best = took.count();
     }
-    std::printf("%s: %s %d, %u frames (%.1f minutes), %zu bytes of frames: %.2f ms to check (best of %d)%s%s\n",
-                name, modeName(replay.mode), reached.score, reached.frames, reached.frames / 3600.0,
-                replay.inputs.size(), best, kRuns, verdict.empty() ? "" : "; ", verdict.c_str());
+    std::printf("%s: %s %d, %u frames: %.2f ms to check (best of %d)\n", path, modeName(replay.mode), reached.score,
+                reached.frames, best, kRuns);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 1) measure(playFiveMinutes(), "scripted block game");
-    for (int i = 1; i < argc; ++i) {
-        Replay replay{};
-        const std::string problem = readReplayFile(argv[i], replay);
-        if (!problem.empty()) {
-            std::printf("%s: %s\n", argv[i], problem.c_str());
-            return 1;
+    if (argc == 1) {
+        double best = 1e9;
+        int score = 0;
+        int level = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            const double took = playFiveMinutes(score, level);
+            if (took < best) best = took;
         }
-        measure(replay, argv[i]);
+        std::printf("five minutes of block mode (%d frames, score %d, Lv-%d): %.2f ms of steps (best of %d)\n",
+                    kFiveMinutes, score, level, best, kRuns);
     }
+    for (int i = 1; i < argc; ++i) measure(argv[i]);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "play/replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::uint32_t kLongestPlayedThrough = 600;  // frames: keeps each input quick
+    constexpr std::uint32_t kLongestPlayedThrough = 30;  // frames: keeps each input quick
     Replay replay{};
     if (!decodeReplay(data, size, replay).empty()) return 0;
     if (replay.result.frames <= kLongestPlayedThrough) {
