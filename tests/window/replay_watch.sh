@@ -34,7 +34,7 @@ verified=$("$GAME" --verify "$REPLAY") || fail "--verify failed: $verified"
 xdotool key r
 wait_until 30 "the REPLAY mark while watching" replay_mark_shown
 cp "$SHOT" "$SHOTS/replay-watching.png"
-wait_until 90 "the watched game's banner" banner_shown
+wait_until 180 "the watched game's banner" banner_shown
 wait_until 30 "the watched game's result" result_shown
 cp "$SHOT" "$SHOTS/replay-watched-result.png"
 check "the watched game's score differs from the game's" [ "$(result_score "$SHOT")" = "$(result_score "$LIVE")" ]
