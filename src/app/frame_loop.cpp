@@ -11,7 +11,6 @@ FramePacer framePacer;
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
 constexpr int kPacingWindowMs = 1000;
 
 }  // namespace

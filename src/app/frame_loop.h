@@ -3,10 +3,13 @@
 
 class Scene;
 
+// The game's second in frames: every speed, delay and timer counts frames.
+constexpr int kFramesPerSecond = 60;
+
 // Holds the loop to `fps`: due times count from the start of a one-second
 // window, so frames lost to a stall are made up at once.
 struct FramePacer {
-    int fps;          // target frames per second; also the game's second in frames
+    int fps;          // target frames per second: kFramesPerSecond
     int frameCount;   // frames begun in the current one-second window
     int windowStart;  // millisecond counter at the start of that window
 };

@@ -1,19 +1,34 @@
 #include "menus/title.h"
 
 #include "app/assets.h"
+#include "app/frame_loop.h"
 #include "app/input.h"
 #include "play/parent_play.h"
+#include "play/replay.h"
+
+namespace {
+
+constexpr int kDropProblemFrames = 4 * kFramesPerSecond;
+constexpr int kLongestDroppedPath = 4096;
+
+}  // namespace
 
 Title::Title()
     : modeEntries{{GameMode::Ring, TextButton::centredOnScreen(280, "リングモード")},
                   {GameMode::Block, TextButton::centredOnScreen(350, "ブロックモード")}},
       exitButton(TextButton::centredOnScreen(420, "終了")) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
+    // A file dropped while another screen was up was not meant for this one.
+    char dropped[kLongestDroppedPath];
+    kit::takeDroppedFile(dropped, sizeof dropped);
 }
 
 Title::~Title() { kit::stopSound(assets->sndOpening); }
 
 void Title::process() {
+    if (dropProblemFrames > 0) --dropProblemFrames;
+    char dropped[kLongestDroppedPath];
+    if (kit::takeDroppedFile(dropped, sizeof dropped)) watchDropped(dropped);
     for (ModeEntry& entry : modeEntries) {
         entry.button.updateHover();
         if (entry.button.hovered) shownBest = hiscores.bestOf(entry.mode);
@@ -31,6 +46,23 @@ void Title::draw() const {
     exitButton.draw();
     // One pixel past the screen on three sides, so no white edge shows.
     kit::fillBox(-1, 525, 801, 601, black);
+    if (dropProblemFrames > 0) {
+        kit::drawFormattedText(20, 553, white, assets->fontHud, "リプレイ: %s", dropProblem.c_str());
+        return;
+    }
     kit::drawFormattedText(20, 545, white, assets->fontResult, "ハイスコア:%d", shownBest);
     kit::drawText(380, 545, "(C) 2026 ネモリス工房", white, assets->fontResult);
+}
+
+void Title::watchDropped(const char* path) {
+    Replay replay{};
+    std::string problem = readReplayFile(path, replay);
+    ReplayResult reached{};
+    if (problem.empty()) problem = checkReplay(replay, reached);
+    if (problem.empty()) {
+        next = new ParentPlay(replay);
+        return;
+    }
+    dropProblem = problem;
+    dropProblemFrames = kDropProblemFrames;
 }

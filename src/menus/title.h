@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/scene.h"
 #include "app/text_button.h"
 #include "menus/hiscores.h"
@@ -20,9 +22,14 @@ private:
 
     void process() override;
     void draw() const override;
+    // A replay file dropped on the window: watched, or what is wrong with it
+    // shown on the bar for a while.
+    void watchDropped(const char* path);
 
     Hiscores hiscores;         // read first: the save file comes before the menu
     ModeEntry modeEntries[2];  // ring mode above block mode
     TextButton exitButton;
     int shownBest = 0;  // best score in the bottom bar
+    std::string dropProblem;   // why the replay dropped last cannot be watched
+    int dropProblemFrames = 0;  // frames it stays on the bar
 };

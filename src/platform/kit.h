@@ -81,8 +81,10 @@ constexpr int kMouseRight = 2;
 // Key codes: places on the keyboard, as USB numbers them; a letter's code
 // stands for the key that the player's layout gives that letter.
 constexpr int kKeyM = 16;
+constexpr int kKeyR = 21;
 constexpr int kKeyReturn = 40;
 constexpr int kKeyEscape = 41;
+constexpr int kKeySpace = 44;
 constexpr int kKeyF11 = 68;
 constexpr int kKeyLeftAlt = 226;
 constexpr int kKeyRightAlt = 230;
@@ -100,6 +102,10 @@ int mouseButtons();
 // picture. In a frame whose mouseButtons() handed out a press or release, it
 // is where that press or release happened; otherwise where the mouse is now.
 Point mousePosition();
+
+// The path of the file last dropped on the window since the last call,
+// copied into `path` (at most `size` bytes with its end); false when none was.
+bool takeDroppedFile(char* path, int size);
 
 // Drawing
 
@@ -201,6 +207,9 @@ void unlockPlayerFiles();
 // left beside the player's files. Run once at start; a write in progress
 // holds the files, and is waited for.
 void tidyPlayerFiles();
+// Makes the folder at `path` among the player's files, where writePlayerFile
+// puts the files in it; true when it is there. Its own folder must be there.
+bool makePlayerFolder(const char* path);
 
 // Errors
 

@@ -132,4 +132,14 @@ void tidyPlayerFiles() {
     unlockPlayerFiles();
 }
 
+// Beside the game where its folder takes it, else in the player's own folder,
+// where writePlayerFile then puts the files.
+bool makePlayerFolder(const char* path) {
+    if (mkdir(path, 0777) == 0 || errno == EEXIST) return true;
+    std::string own = ownPath(path);
+    if (own.empty()) return false;
+    makeFoldersFor(own + "/");
+    return isThere(own);
+}
+
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/kit.h"
@@ -53,5 +54,7 @@ void unlockPlayerFiles() {}
 
 // Nothing is left behind yet: the page's writes are not held either.
 void tidyPlayerFiles() {}
+
+bool makePlayerFolder(const char* path) { return mkdir(stored(path).c_str(), 0777) == 0 || errno == EEXIST; }
 
 }  // namespace kit

@@ -134,4 +134,13 @@ void unlockPlayerFiles() {
 // one is never more than one file, and the next write replaces it.
 void tidyPlayerFiles() {}
 
+bool makePlayerFolder(const char* path) {
+    std::wstring local = widen(path);
+    if (CreateDirectoryW(local.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
+    std::wstring roaming = roamingPath(path);
+    if (roaming.empty()) return false;
+    makeFoldersFor(roaming + L"\\");
+    return CreateDirectoryW(roaming.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
 }  // namespace kit

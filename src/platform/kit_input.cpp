@@ -136,7 +136,7 @@ int mouseButtons() {
 
 Point mousePosition() { return sdl::toGame(sdl::delivering ? sdl::deliveredAt : sdl::pointer); }
 
-static_assert(kKeyM == SDL_SCANCODE_M && kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
+static_assert(kKeyM == SDL_SCANCODE_M && kKeyR == SDL_SCANCODE_R && kKeySpace == SDL_SCANCODE_SPACE && kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
                   kKeyF11 == SDL_SCANCODE_F11 && kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,
               "the kit's key codes are SDL's scancodes");
 

@@ -69,8 +69,14 @@ SDL_mutex* mixing = nullptr;
 
 class MixingLock {
 public:
-    MixingLock() { SDL_LockMutex(mixing); }
-    ~MixingLock() { SDL_UnlockMutex(mixing); }
+    // Before the sound starts (the replay verifier never starts it) there is
+    // no mixing thread to keep out, and Windows' SDL cannot lock no mutex.
+    MixingLock() {
+        if (mixing != nullptr) SDL_LockMutex(mixing);
+    }
+    ~MixingLock() {
+        if (mixing != nullptr) SDL_UnlockMutex(mixing);
+    }
     MixingLock(const MixingLock&) = delete;
     MixingLock& operator=(const MixingLock&) = delete;
 };

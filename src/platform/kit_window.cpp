@@ -274,6 +274,8 @@ bool stillOpen() {
     return !closed;
 }
 
+std::string droppedFile;  // the last file dropped on the window, not yet taken
+
 void handleEvent(const SDL_Event& event, bool& focusLost) {
     switch (event.type) {
         case SDL_QUIT:
@@ -293,6 +295,10 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
             break;
         case SDL_KEYDOWN:
             notePressedKey(event.key);
+            break;
+        case SDL_DROPFILE:
+            droppedFile = event.drop.file;
+            SDL_free(event.drop.file);
             break;
         default:
             break;
@@ -435,6 +441,13 @@ bool pumpEvents() {
     }
     if (held) sdl::resumeAllSound();
     return sdl::stillOpen();
+}
+
+bool takeDroppedFile(char* path, int size) {
+    if (sdl::droppedFile.empty() || size <= 0) return false;
+    std::snprintf(path, static_cast<std::size_t>(size), "%s", sdl::droppedFile.c_str());
+    sdl::droppedFile.clear();
+    return true;
 }
 
 bool wasHeldForFocus() {

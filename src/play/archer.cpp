@@ -1,6 +1,5 @@
 #include "play/archer.h"
 
-#include "app/input.h"
 #include "platform/kit.h"
 #include "play/geometry.h"
 
@@ -102,15 +101,16 @@ void placeString(Archer& archer) {
     archer.stringBottomY = bottom.y;
 }
 
-bool bowInput(Archer& archer) {
+bool bowInput(Archer& archer, const PlayInput& frame) {
+    const InputPhase left = leftButtonPhase(frame);
     switch (archer.bowState) {
         case BowState::Idle:
-            if (inputIs(kLeftButtonInput, InputPhase::JustPressed) || inputIs(kLeftButtonInput, InputPhase::Held)) {
+            if (left == InputPhase::JustPressed || left == InputPhase::Held) {
                 archer.bowState = BowState::Drawing;
             }
             return false;
         case BowState::Drawing:
-            if (inputIs(kLeftButtonInput, InputPhase::JustReleased)) {
+            if (left == InputPhase::JustReleased) {
                 archer.bowState = BowState::Released;
                 archer.cooldown = kBowCooldownFrames;
                 return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/assets.h"
+#include "play/play_input.h"
 
 enum class BowState : std::int32_t {
     Idle = 0,      // at rest
@@ -53,7 +54,7 @@ void placeHandDrawn(Archer& archer);
 void placeString(Archer& archer);
 // The bow's state machine on the left button, one transition per call; true
 // when an arrow is to be loosed now.
-bool bowInput(Archer& archer);
+bool bowInput(Archer& archer, const PlayInput& frame);
 // A draw whose button came up while the game stood still ends without a
 // shot: the bow goes back to rest.
 void letGoWithoutShot(Archer& archer);

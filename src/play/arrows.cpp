@@ -1,7 +1,5 @@
 #include "play/arrows.h"
 
-#include <cmath>
-
 #include "app/frame_loop.h"
 #include "app/screen.h"
 #include "platform/kit.h"
@@ -33,8 +31,8 @@ void resetArrows(Arrow (&arrows)[kArrowSlots], const ImageEntry& image) {
     }
 }
 
-void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]) {
-    if (!bowInput(archer)) return;
+void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots], const PlayInput& frame) {
+    if (!bowInput(archer, frame)) return;
     for (Arrow& arrow : arrows) {
         if (!arrow.active) {
             fireArrow(arrow, archer.drawStrength, archer.aim, archer.handX, archer.handY);
@@ -47,9 +45,8 @@ void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]) {
 
 void fireArrow(Arrow& arrow, int strength, int aim, int x, int y) {
     arrow.angle = aim;
-    const float radians = static_cast<float>(aim) * kRadiansPerDegree;
-    const float cosine = std::cos(radians);
-    const float sine = std::sin(radians);
+    const float cosine = cosineOf(aim);
+    const float sine = sineOf(aim);
     const float speed = static_cast<float>(strength * kSpeedNumerator / kSpeedDenominator);
     const float length = static_cast<float>(arrow.image.width);
     arrow.velX = cosine * speed;
@@ -66,7 +63,7 @@ void fireArrow(Arrow& arrow, int strength, int aim, int x, int y) {
 }
 
 bool moveArrow(Arrow& arrow) {
-    arrow.velY = static_cast<float>(arrow.velY + static_cast<double>(kGravityPerSecond) / framePacer.fps);
+    arrow.velY = static_cast<float>(arrow.velY + static_cast<double>(kGravityPerSecond) / kFramesPerSecond);
     arrow.headX += arrow.velX;
     arrow.headY += arrow.velY;
     alignArrow(arrow);
@@ -81,10 +78,9 @@ void alignArrow(Arrow& arrow) {
         arrow.angle = angleBetween(static_cast<int>(arrow.tailX), static_cast<int>(arrow.tailY),
                                    static_cast<int>(arrow.headX), static_cast<int>(arrow.headY));
     }
-    const float radians = static_cast<float>(arrow.angle) * kRadiansPerDegree;
     const float length = static_cast<float>(arrow.image.width);
-    arrow.tailX = arrow.headX - std::cos(radians) * length;
-    arrow.tailY = arrow.headY + std::sin(radians) * length;
+    arrow.tailX = arrow.headX - cosineOf(arrow.angle) * length;
+    arrow.tailY = arrow.headY + sineOf(arrow.angle) * length;
 }
 
 IntPoint headHitPoint(const Arrow& arrow) {

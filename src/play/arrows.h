@@ -6,6 +6,7 @@
 #include "play/geometry.h"
 
 struct Archer;
+struct PlayInput;
 
 constexpr int kArrowSlots = 15;
 constexpr int kArrowHitRadius = 4;
@@ -31,7 +32,7 @@ struct Arrow {
 void resetArrows(Arrow (&arrows)[kArrowSlots], const ImageEntry& image);
 // The shooting step of both play modes: when the bow looses, the first free
 // slot is fired and the shot sounds (also when every slot is in flight).
-void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots]);
+void shootIfLoosed(Archer& archer, Arrow (&arrows)[kArrowSlots], const PlayInput& frame);
 void fireArrow(Arrow& arrow, int strength, int aim, int x, int y);
 // One frame of flight; true when the arrow left the field in it.
 bool moveArrow(Arrow& arrow);

@@ -18,7 +18,7 @@ GameOver::GameOver(PlayState* state)
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
     int& best = hiscores.bestOf(playState->mode);
-    if (best < playState->score) {
+    if (!playState->watched && best < playState->score) {
         best = playState->score;
         isNewBest = true;
     }
@@ -36,6 +36,8 @@ void GameOver::process() {
     titleButton.updateHover();
     if (retryButton.isClicked()) {
         next = new ParentPlay(playState->mode, input.current.mouse);
+    } else if (inputIs(kit::kKeyR, InputPhase::JustPressed) && lastGameReplay() != nullptr) {
+        next = new ParentPlay(*lastGameReplay());
     } else if (titleButton.isClicked()) {
         // The new title screen reads the file before this screen is destroyed.
         hiscores.save();

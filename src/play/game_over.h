@@ -13,6 +13,7 @@ class GameOver : public ProcessThenDraw<ScenePlay> {
 public:
     explicit GameOver(PlayState* playState);
     ~GameOver() override;
+    bool setsNewBest() const { return isNewBest; }
 
 private:
     void process() override;

@@ -11,6 +11,14 @@ constexpr double kRadiansPerDegreeForDrawing = 0.017453292;
 constexpr float kRadiansPerDegree = static_cast<float>(kRadiansPerDegreeForDrawing);
 constexpr float kDegreesPerRadian = 57.29578f;
 
+// The sine and cosine of `degrees` turned into single-precision radians,
+// rounded to the nearest single-precision value: the same on every platform.
+float sineOf(int degrees);
+float cosineOf(int degrees);
+// atan(slope) rounded to single precision, times kDegreesPerRadian in single
+// precision, truncated toward zero: the same on every platform.
+int wholeDegreesOfSlope(float slope);
+
 // Direction from point 1 to point 2 in whole degrees, 0..360 (360 is a hair
 // below the rightward axis). Coinciding points give 0.
 int angleBetween(int x1, int y1, int x2, int y2);

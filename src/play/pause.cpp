@@ -23,15 +23,16 @@ void Pause::process() {
     resumeButton.updateHover();
     titleButton.updateHover();
     if (resumeButton.isClicked() || pauseAsked()) {
-        // The release was in the pause, not in the game: no shot comes of it.
-        bool drawingOn =
-            inputIs(kLeftButtonInput, InputPhase::Held) || inputIs(kLeftButtonInput, InputPhase::JustPressed);
-        if (!drawingOn) letGoWithoutShot(playState->archer);
+        resumeAfterPause(*playState, input.current.leftButton != 0);
         // A game paused in its countdown counts down anew, so that the player is ready again.
         next = playState->readying ? new Ready(playState) : makePlayScreen(playState);
     } else if (titleButton.isClicked()) {
         next = new Title;
     }
+}
+
+void resumeAfterPause(PlayState& state, bool leftDown) {
+    if (!leftDown) letGoWithoutShot(state.archer);
 }
 
 void Pause::draw() const {

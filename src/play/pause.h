@@ -17,3 +17,7 @@ private:
     TextButton resumeButton;
     TextButton titleButton;
 };
+
+// What a pause leaves behind as the game goes on: a draw whose button came up
+// during it ends without a shot.
+void resumeAfterPause(PlayState& state, bool leftDown);

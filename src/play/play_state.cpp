@@ -11,4 +11,5 @@ void initPlayState(PlayState& state, GameMode mode, const AssetTable& table, kit
     state.blockLives = kBlockLives;
     state.readying = true;
     state.ringLives = kRingLives;
+    state.watched = false;
 }

@@ -22,6 +22,7 @@ struct PlayState {
     int ringLives;
     bool readying;  // the countdown runs
     bool cleared;   // ring mode completed
+    bool watched;   // a replay played again: its result is no best of the player's
 };
 
 // A new game of the mode, the archer aiming at the mouse.

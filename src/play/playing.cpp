@@ -8,12 +8,10 @@
 
 template <GameMode mode>
 void Playing<mode>::process() {
-    advance();
-    // The end of the game wins over a pause asked for in the same frame, and
-    // comes after all the frame's scoring.
-    if (isOver()) {
+    const PlayStep step = playStep(*playState, playInputOf(input));
+    if (step == PlayStep::Ends) {
         next = new GameOver(playState);
-    } else if (pauseAsked()) {
+    } else if (step == PlayStep::Pauses) {
         next = new Pause(playState);
     }
 }
@@ -25,6 +23,27 @@ void Playing<mode>::draw() const {
 
 template class Playing<GameMode::Ring>;
 template class Playing<GameMode::Block>;
+
+PlayStep playStep(PlayState& state, const PlayInput& frame) {
+    advance(state, frame);
+    // The end of the game wins over a pause asked for in the same frame, and
+    // comes after all the frame's scoring.
+    if (isOver(state)) return PlayStep::Ends;
+    return pauseAsked(frame) ? PlayStep::Pauses : PlayStep::Goes;
+}
+
+void advance(PlayState& state, const PlayInput& frame) {
+    if (state.mode == GameMode::Ring) {
+        advanceRing(state, frame);
+    } else {
+        advanceBlock(state, frame);
+    }
+}
+
+bool isOver(const PlayState& state) {
+    if (state.mode == GameMode::Ring) return state.ringLives <= 0 || state.cleared;
+    return state.blockLives <= 0;
+}
 
 ScenePlay* makePlayScreen(PlayState* state) {
     if (state->mode == GameMode::Ring) return new PlayingRing(state);

@@ -1,7 +1,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/input.h"
 #include "platform/kit.h"
 #include "play/arrows.h"
 #include "play/play_state.h"
@@ -52,11 +51,9 @@ void hitBirds(PlayState& state) {
 
 }  // namespace
 
-template <>
-void PlayingBlock::advance() {
-    PlayState& state = *playState;
-    shootIfLoosed(state.archer, state.arrows);
-    stepArcher(state.archer, input.current.mouse);
+void advanceBlock(PlayState& state, const PlayInput& frame) {
+    shootIfLoosed(state.archer, state.arrows, frame);
+    stepArcher(state.archer, frame.mouse);
     for (Bird& bird : state.birds) {
         if (bird.state != BirdState::Free) updateBird(bird, state.blockLives);
     }
@@ -71,9 +68,4 @@ void PlayingBlock::advance() {
     } else {
         spawnBird(state.birds, state.spawner);
     }
-}
-
-template <>
-bool PlayingBlock::isOver() const {
-    return playState->blockLives <= 0;
 }

@@ -1,12 +1,9 @@
-#include "app/input.h"
 #include "play/play_state.h"
 #include "play/playing.h"
 
-template <>
-void PlayingRing::advance() {
-    PlayState& state = *playState;
-    if (state.ringLives > 0) shootIfLoosed(state.archer, state.arrows);
-    stepArcher(state.archer, input.current.mouse);
+void advanceRing(PlayState& state, const PlayInput& frame) {
+    if (state.ringLives > 0) shootIfLoosed(state.archer, state.arrows, frame);
+    stepArcher(state.archer, frame.mouse);
     for (Arrow& arrow : state.arrows) {
         if (!arrow.active) continue;
         if (moveArrow(arrow)) chargeLeftArrow(arrow, state.ringLives);
@@ -16,9 +13,4 @@ void PlayingRing::advance() {
             state.score += passPoints(state.ring);
         }
     }
-}
-
-template <>
-bool PlayingRing::isOver() const {
-    return playState->ringLives <= 0 || playState->cleared;
 }

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "play/play_input.h"
 #include "platform/kit.h"
 #include "play/pause.h"
 #include "play/play_field.h"
@@ -11,9 +12,17 @@
 
 namespace {
 
-constexpr int kCountdownSeconds = 2;
+constexpr unsigned kCountdownFrames = 2 * kFramesPerSecond;
 
 }  // namespace
+
+PlayStep countdownStep(unsigned& frames, const PlayInput& frame) {
+    // Esc pauses the countdown too; the right button, as ever, only play.
+    if (frame.escapePressed) return PlayStep::Pauses;
+    if (frames >= kCountdownFrames) return PlayStep::Starts;
+    ++frames;
+    return PlayStep::Goes;
+}
 
 Ready::~Ready() {
     // Paused, the game is still in its countdown, and its music still to come.
@@ -23,13 +32,11 @@ Ready::~Ready() {
 }
 
 void Ready::process() {
-    // Esc pauses the countdown too; the right button, as ever, only play.
-    if (inputIs(kit::kKeyEscape, InputPhase::JustPressed)) {
+    const PlayStep step = countdownStep(frames, playInputOf(input));
+    if (step == PlayStep::Pauses) {
         pausing = true;
         next = new Pause(playState);
-    } else if (frames < static_cast<unsigned>(kCountdownSeconds * framePacer.fps)) {
-        ++frames;
-    } else {
+    } else if (step == PlayStep::Starts) {
         next = makePlayScreen(playState);
     }
 }

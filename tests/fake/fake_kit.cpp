@@ -21,6 +21,7 @@ struct Font {
 };
 
 struct State {
+    std::string droppedFile;
     std::vector<DrawCall> draws;
     std::vector<SoundEvent> sounds;
     std::vector<std::string> calls;
@@ -125,6 +126,7 @@ void placeMouse(int x, int y, int buttons) {
 }
 void setKey(int key, bool down) { state.keys[key] = down ? 1 : 0; }
 void closeWindow() { state.closed = true; }
+void dropFile(const std::string& path) { state.droppedFile = path; }
 void holdFocus(int ms) { state.focusHoldMs = ms; }
 void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
@@ -258,6 +260,13 @@ void setTransparentColor(int r, int g, int b) {
 }
 void present() { state.calls.push_back("present"); }
 void setFullscreen(bool fullscreen) { state.fullscreen = fullscreen; }
+
+bool takeDroppedFile(char* path, int size) {
+    if (state.droppedFile.empty() || size <= 0) return false;
+    std::snprintf(path, static_cast<std::size_t>(size), "%s", state.droppedFile.c_str());
+    state.droppedFile.clear();
+    return true;
+}
 
 int milliseconds() { return state.clock; }
 void wait(int ms) {

@@ -57,6 +57,8 @@ void placeMouse(int x, int y, int buttons = 0);
 // A key (kit::kKey...) down or up from the next readKeyboard() on.
 void setKey(int key, bool down);
 void closeWindow();
+// A file dropped on the window, taken by the next takeDroppedFile().
+void dropFile(const std::string& path);
 // The next pumpEvents stands still this long for a lost focus.
 void holdFocus(int ms);
 void failStart();

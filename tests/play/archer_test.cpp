@@ -20,7 +20,7 @@ public:
         resetArrows(arrows, assets->imgArrow);
     }
     Scene* update() override {
-        shootIfLoosed(archer, arrows);
+        shootIfLoosed(archer, arrows, playInputOf(input));
         stepArcher(archer, input.current.mouse);
         return next;
     }

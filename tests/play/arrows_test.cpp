@@ -28,7 +28,7 @@ public:
         resetArrows(arrows, assets->imgArrow);
     }
     Scene* update() override {
-        shootIfLoosed(archer, arrows);
+        shootIfLoosed(archer, arrows, playInputOf(input));
         stepArcher(archer, input.current.mouse);
         for (Arrow& arrow : arrows) {
             if (flying && arrow.active) moveArrow(arrow);

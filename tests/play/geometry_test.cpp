@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace {
 
 struct DirectionCase {
@@ -62,6 +67,83 @@ TEST(Geometry, PointAtTurnsAboutTheOriginAndTruncatesTowardZero) {
 TEST(Geometry, ScreenRadiansTurnTheOtherWay) {
     EXPECT_DOUBLE_EQ(screenRadians(90), -90 * 0.017453292);
     EXPECT_DOUBLE_EQ(screenRadians(320), -320 * 0.017453292);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr float kDegree = 0.017453292f;
+
+float floatAfter(float value) { return std::nextafter(value, std::numeric_limits<float>::infinity()); }
+
+// The float nearest to a long double worked out by the C library's long
+// double functions, which carry 11 bits more than a double. Fails when the
+// value lies so near the middle of two floats that those bits cannot settle it.
+float nearestFloat(long double exact) {
+    const float nearest = static_cast<float>(exact);
+    const long double step = static_cast<long double>(floatAfter(std::fabs(nearest))) - std::fabs(nearest);
+    const long double offMiddle = 0.5L - std::fabs(exact - nearest) / step;
+    EXPECT_GT(offMiddle, 1e-9L) << "too near a tie to decide: " << static_cast<double>(exact);
+    return nearest;
+}
+
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Every whole degree that a turn, an aim, a ring or a tumbling arrow can reach
+// (a tumble adds 4 a frame to at most 360 for a few hundred frames), and more.
+TEST(Geometry, SineAndCosineOfWholeDegreesAreTheNearestFloats) {
+    for (int degrees = -3600; degrees <= 36000; ++degrees) {
+        const long double radians = static_cast<float>(degrees) * kDegree;
+        ASSERT_EQ(bitsOf(sineOf(degrees)), bitsOf(nearestFloat(std::sin(radians)))) << "sin " << degrees;
+        ASSERT_EQ(bitsOf(cosineOf(degrees)), bitsOf(nearestFloat(std::cos(radians)))) << "cos " << degrees;
+    }
+}
+
+TEST(Geometry, SineOfThirteenDegreesIsTheNearestFloatNotGlibcs) {
+    EXPECT_EQ(bitsOf(sineOf(13)), 0x3e665991u);  // glibc's sinf gives 3e665992
+    EXPECT_EQ(bitsOf(sineOf(90)), bitsOf(1.0f));
+    EXPECT_EQ(bitsOf(cosineOf(0)), bitsOf(1.0f));
+}
+
+int exactWholeDegrees(float slope) {
+    const float radians = nearestFloat(std::atan(static_cast<long double>(slope)));
+    return static_cast<int>(radians * kDegreesPerRadian);
+}
+
+// The exact rule is monotonic in the slope (each rounding is), and so is the
+// game's table: they agree everywhere when every step of the exact rule lies
+// where the table puts it. Each step is found by bisection over all floats.
+TEST(Geometry, WholeDegreesOfEverySlopeAreTheExactRules) {
+    const float largest = std::numeric_limits<float>::max();
+    ASSERT_EQ(wholeDegreesOfSlope(largest), exactWholeDegrees(largest));
+    for (int degrees = 1; degrees <= exactWholeDegrees(largest); ++degrees) {
+        std::uint32_t low = 0;
+        std::uint32_t high = bitsOf(largest);
+        while (low < high) {
+            const std::uint32_t middle = low + (high - low) / 2;
+            float slope;
+            std::memcpy(&slope, &middle, sizeof slope);
+            if (exactWholeDegrees(slope) >= degrees) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        float step;
+        std::memcpy(&step, &low, sizeof step);
+        const float below = std::nextafter(step, 0.0f);
+        SCOPED_TRACE(testing::Message() << degrees << " degrees from slope " << step);
+        EXPECT_EQ(exactWholeDegrees(step), degrees);
+        EXPECT_EQ(wholeDegreesOfSlope(step), degrees);
+        EXPECT_EQ(wholeDegreesOfSlope(below), degrees - 1);
+        EXPECT_EQ(wholeDegreesOfSlope(-step), -degrees);
+        EXPECT_EQ(wholeDegreesOfSlope(-below), 1 - degrees);
+    }
 }
 
 }  // namespace

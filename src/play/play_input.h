@@ -1,0 +1,21 @@
+// One frame of the player's hands as a game's rules see it. The rules read
+// nothing else, so a game is its seed and these records: the live game, a
+// replay, the verifier and the tests run the same step on them.
+#pragma once
+
+#include "app/input.h"
+#include "platform/kit.h"
+
+struct PlayInput {
+    bool leftWasDown;     // the left button in the frame before
+    bool leftDown;        // the left button in this frame
+    bool rightReleased;   // the right button let go since the frame before
+    bool escapePressed;   // Esc pressed since the frame before
+    kit::Point mouse;     // game pixels
+};
+
+// The record of the frame's input snapshots.
+PlayInput playInputOf(const InputState& state);
+InputPhase leftButtonPhase(const PlayInput& frame);
+// The player asks to pause play: the right button released, or Esc pressed.
+bool pauseAsked(const PlayInput& frame);
