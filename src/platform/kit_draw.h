@@ -1,6 +1,6 @@
 // What the kit's three drawing files share: the images loaded
 // (kit_draw_load.cpp), the blending onto our own canvas (kit_draw_blend.cpp)
-// and the turning, that is rotating, of pictures on it (kit_draw_turn.cpp).
+// and the turning of pictures on it, which rotates them (kit_draw_turn.cpp).
 // The row blenders and the turn planner work on plain pixels, without a
 // window: the kit tests call them directly.
 #pragma once

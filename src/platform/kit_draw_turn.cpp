@@ -1,4 +1,5 @@
-// Turning (rotating) pictures: drawImageTurned and drawImageTurnedAbout.
+// Turned pictures: the code that rotates images, drawImageTurned and
+// drawImageTurnedAbout.
 // - planning: the turned box on the canvas and the 16.16 steps through the
 //   picture, as SDL's software renderer turns (planTurn);
 // - walking: each row of the box read from the picture, the pixels that land

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,84 +83,96 @@ std::uint8_t alphaOf(Row row, int i, int length, std::uint32_t& seed) {
     return 0;
 }
 
-std::string where(const Path& path, int weight, int length, int offset, const char* row) {
-    return std::string(path.name) + ", weight " + std::to_string(weight) + ", " + std::to_string(length) +
-           " pixels from offset " + std::to_string(offset) + ", " + row;
-}
+// One row of the table: how it is blended, and where and how long it is.
+struct RowCase {
+    const Path& path;
+    int weight;
+    int length;  // pixels
+    int offset;  // pixels from a 16-byte boundary
+    std::uint32_t seed;
 
-TEST(RowBlenders, SpriteRowsBlendByTheirAlphaOnEveryPath) {
+    std::string where(const char* row) const {
+        return std::string(path.name) + ", weight " + std::to_string(weight) + ", " + std::to_string(length) +
+               " pixels from offset " + std::to_string(offset) + ", " + row;
+    }
+};
+
+// Every row case, through every path this build has. `check` blends one case
+// and returns what went wrong, or nothing; the first fault of each path is
+// told in full.
+template <class Check>
+void forEveryRow(Check check) {
     for (const Path& path : kPaths) {
         if (!kit::sdl::hasBlendPath(path.path)) continue;
-        int failures = 0;
+        int faults = 0;
         for (int weight = 0; weight <= 255; ++weight) {
             for (int length = 0; length <= kLongestRow; ++length) {
                 for (int offset = 0; offset < kAlignments; ++offset) {
-                    for (Row row : {Row::Mixed, Row::ClearEnds, Row::AllClear, Row::AllOpaque}) {
-                        std::uint32_t seed = static_cast<std::uint32_t>(weight * 7919 + length * 131 + offset);
-                        // 16-byte aligned storage, so that `offset` is the row's true alignment.
-                        alignas(16) std::uint32_t canvas[kGuard + kAlignments + kLongestRow + kGuard];
-                        alignas(16) std::uint32_t sprite[kAlignments + kLongestRow];
-                        for (std::uint32_t& under : canvas) under = pixel(channel(seed), seed);
-                        for (int i = 0; i < length; ++i)
-                            sprite[offset + i] = pixel(alphaOf(row, i, length, seed), seed);
-                        std::vector<std::uint32_t> before(std::begin(canvas), std::end(canvas));
-                        std::uint32_t* start = canvas + kGuard + offset;
-                        kit::sdl::blendPixelRowBy(path.path, start, sprite + offset, length,
-                                                  static_cast<std::uint8_t>(weight));
-                        for (int i = 0; i < static_cast<int>(before.size()); ++i) {
-                            int inRow = i - kGuard - offset;
-                            std::uint32_t expected = inRow >= 0 && inRow < length
-                                                         ? expectedPixel(before[i], sprite[offset + inRow], weight)
-                                                         : before[i];
-                            if (canvas[i] != expected && failures++ == 0) {
-                                ADD_FAILURE() << where(path, weight, length, offset, kRowNames[static_cast<int>(row)])
-                                              << ": pixel " << inRow << " is " << std::hex << canvas[i] << ", expected "
-                                              << expected;
-                            }
-                        }
-                    }
+                    auto seed = static_cast<std::uint32_t>(weight * 7919 + length * 131 + offset);
+                    std::string fault = check(RowCase{path, weight, length, offset, seed});
+                    if (!fault.empty() && faults++ == 0) ADD_FAILURE() << fault;
                 }
             }
         }
-        EXPECT_EQ(failures, 0) << path.name;
+        EXPECT_EQ(faults, 0) << path.name;
     }
+}
+
+// 16-byte aligned rows with room for every offset and a guard either side.
+constexpr int kRowRoom = kGuard + kAlignments + kLongestRow + kGuard;
+
+TEST(RowBlenders, SpriteRowsBlendByTheirAlphaOnEveryPath) {
+    forEveryRow([](RowCase c) -> std::string {
+        for (Row row : {Row::Mixed, Row::ClearEnds, Row::AllClear, Row::AllOpaque}) {
+            alignas(16) std::uint32_t canvas[kRowRoom];
+            alignas(16) std::uint32_t sprite[kRowRoom];
+            for (std::uint32_t& under : canvas) under = pixel(channel(c.seed), c.seed);
+            for (int i = 0; i < c.length; ++i) sprite[c.offset + i] = pixel(alphaOf(row, i, c.length, c.seed), c.seed);
+            std::vector<std::uint32_t> before(std::begin(canvas), std::end(canvas));
+            int first = kGuard + c.offset;
+            kit::sdl::blendPixelRowBy(c.path.path, canvas + first, sprite + c.offset, c.length,
+                                      static_cast<std::uint8_t>(c.weight));
+            for (int i = 0; i < kRowRoom; ++i) {
+                int inRow = i - first;
+                std::uint32_t expected = inRow >= 0 && inRow < c.length
+                                             ? expectedPixel(before[i], sprite[c.offset + inRow], c.weight)
+                                             : before[i];
+                if (canvas[i] != expected) {
+                    std::ostringstream fault;
+                    fault << c.where(kRowNames[static_cast<int>(row)]) << ": pixel " << inRow << " is " << std::hex
+                          << canvas[i] << ", expected " << expected;
+                    return fault.str();
+                }
+            }
+        }
+        return {};
+    });
 }
 
 TEST(RowBlenders, BoxRowsWeighTowardsTheColourOnEveryPath) {
     const std::uint8_t kColours[][4] = {{0, 0, 0, 0}, {255, 255, 255, 255}, {255, 0, 1, 254}, {40, 128, 127, 0}};
-    for (const Path& path : kPaths) {
-        if (!kit::sdl::hasBlendPath(path.path)) continue;
-        int failures = 0;
-        for (int weight = 0; weight <= 255; ++weight) {
-            for (int length = 0; length <= kLongestRow; ++length) {
-                for (int offset = 0; offset < kAlignments; ++offset) {
-                    for (const auto& colour : kColours) {
-                        std::uint32_t seed = static_cast<std::uint32_t>(weight * 7919 + length * 131 + offset);
-                        constexpr int kBytes = (kGuard + kAlignments + kLongestRow + kGuard) * 4;
-                        alignas(16) std::uint8_t bytes[kBytes];
-                        for (std::uint8_t& byte : bytes) byte = channel(seed);
-                        std::vector<std::uint8_t> before(std::begin(bytes), std::end(bytes));
-                        int first = (kGuard + offset) * 4;
-                        int count = length * 4;
-                        kit::sdl::blendRowBy(path.path, bytes + first, count, colour,
-                                             static_cast<std::uint8_t>(weight));
-                        for (int i = 0; i < kBytes; ++i) {
-                            int inRow = i - first;
-                            std::uint8_t expected =
-                                inRow >= 0 && inRow < count
-                                    ? expectedBoxByte(path.path, inRow, count, before[i], colour[inRow % 4], weight)
-                                    : before[i];
-                            if (bytes[i] != expected && failures++ == 0) {
-                                ADD_FAILURE() << where(path, weight, length, offset, "box") << ": byte " << inRow
-                                              << " is " << int{bytes[i]} << ", expected " << int{expected};
-                            }
-                        }
-                    }
+    forEveryRow([&kColours](RowCase c) -> std::string {
+        for (const auto& colour : kColours) {
+            alignas(16) std::uint8_t bytes[kRowRoom * 4];
+            for (std::uint8_t& byte : bytes) byte = channel(c.seed);
+            std::vector<std::uint8_t> before(std::begin(bytes), std::end(bytes));
+            int first = (kGuard + c.offset) * 4;
+            int count = c.length * 4;
+            kit::sdl::blendRowBy(c.path.path, bytes + first, count, colour, static_cast<std::uint8_t>(c.weight));
+            for (int i = 0; i < kRowRoom * 4; ++i) {
+                int inRow = i - first;
+                std::uint8_t expected =
+                    inRow >= 0 && inRow < count
+                        ? expectedBoxByte(c.path.path, inRow, count, before[i], colour[inRow % 4], c.weight)
+                        : before[i];
+                if (bytes[i] != expected) {
+                    return c.where("box") + ": byte " + std::to_string(inRow) + " is " + std::to_string(bytes[i]) +
+                           ", expected " + std::to_string(expected);
                 }
             }
         }
-        EXPECT_EQ(failures, 0) << path.name;
-    }
+        return {};
+    });
 }
 
 }  // namespace

@@ -67,30 +67,50 @@ SDL_Point sourceOf(int x, int y, const Case& c, int quarters) {
     return {(sx - 1) / 2, (sy - 1) / 2};
 }
 
+// A case's picture turned by the planner and the row walker, its turned box
+// checked against the quarter turn's size, give or take `slack` pixels.
+struct Turned {
+    Turned(const Case& c, int quarters, double radians, int slack)
+        : picture(c.width, c.height),
+          cell{0, 0, c.width, c.height},
+          turn(kit::sdl::planTurn(cell, kPointX, kPointY, c.imageX, c.imageY, 1.0, radians)),
+          pixels(kit::sdl::makeTurnedPixels(picture.sprite, cell, turn)),
+          what(std::string(c.name) + " at " + std::to_string(radians) + " radians") {
+        bool upright = quarters % 2 == 0;
+        EXPECT_NEAR(turn.box.w, upright ? c.width : c.height, slack) << what;
+        EXPECT_NEAR(turn.box.h, upright ? c.height : c.width, slack) << what;
+        EXPECT_NE(pixels, nullptr) << what;
+    }
+    ~Turned() { SDL_FreeSurface(pixels); }
+    Turned(const Turned&) = delete;
+    Turned& operator=(const Turned&) = delete;
+
+    std::string at(int x, int y) const { return what + ", box pixel " + std::to_string(x) + "," + std::to_string(y); }
+
+    Picture picture;
+    SDL_Rect cell;
+    kit::sdl::Turn turn;
+    SDL_Surface* pixels;
+    std::string what;
+};
+
 // Each pixel of the turned box is the picture's pixel that turns onto it, or
 // clear; every pixel of the picture shows once.
 void expectQuarterTurn(const Case& c, int quarters, double radians) {
-    Picture picture(c.width, c.height);
-    SDL_Rect cell = {0, 0, c.width, c.height};
-    kit::sdl::Turn turn = kit::sdl::planTurn(cell, kPointX, kPointY, c.imageX, c.imageY, 1.0, radians);
-    std::string what = std::string(c.name) + " at " + std::to_string(radians) + " radians";
-    bool upright = quarters % 2 == 0;
-    EXPECT_EQ(turn.box.w, upright ? c.width : c.height) << what;
-    EXPECT_EQ(turn.box.h, upright ? c.height : c.width) << what;
-    SDL_Surface* turned = kit::sdl::makeTurnedPixels(picture.sprite, cell, turn);
-    ASSERT_NE(turned, nullptr);
+    Turned turned(c, quarters, radians, 0);
+    if (turned.pixels == nullptr) return;
+    const SDL_Rect& box = turned.turn.box;
     int shown = 0;
-    for (int y = 0; y < turn.box.h; ++y) {
-        for (int x = 0; x < turn.box.w; ++x) {
-            SDL_Point from = sourceOf(turn.box.x + x, turn.box.y + y, c, quarters);
+    for (int y = 0; y < box.h; ++y) {
+        for (int x = 0; x < box.w; ++x) {
+            SDL_Point from = sourceOf(box.x + x, box.y + y, c, quarters);
             bool inside = from.x >= 0 && from.x < c.width && from.y >= 0 && from.y < c.height;
-            std::uint32_t expected = inside ? Picture::at(picture.surface, from.x, from.y) : kClear;
-            EXPECT_EQ(Picture::at(turned, x, y), expected) << what << ", box pixel " << x << "," << y;
+            std::uint32_t expected = inside ? Picture::at(turned.picture.surface, from.x, from.y) : kClear;
+            EXPECT_EQ(Picture::at(turned.pixels, x, y), expected) << turned.at(x, y);
             shown += inside ? 1 : 0;
         }
     }
-    EXPECT_EQ(shown, c.width * c.height) << what;
-    SDL_FreeSurface(turned);
+    EXPECT_EQ(shown, c.width * c.height) << turned.what;
 }
 
 TEST(TurnPlanner, QuarterTurnsMoveEveryPixelWhole) {
@@ -104,35 +124,27 @@ TEST(TurnPlanner, QuarterTurnsMoveEveryPixelWhole) {
 // comes from within a pixel of where the exact turn finds it, the box is at
 // most a pixel larger, and nothing beyond the picture is read.
 void expectNearQuarterTurn(const Case& c, int quarters, double radians) {
-    Picture picture(c.width, c.height);
-    SDL_Rect cell = {0, 0, c.width, c.height};
-    kit::sdl::Turn turn = kit::sdl::planTurn(cell, kPointX, kPointY, c.imageX, c.imageY, 1.0, radians);
-    std::string what = std::string(c.name) + " at " + std::to_string(radians) + " radians";
-    bool upright = quarters % 2 == 0;
-    EXPECT_NEAR(turn.box.w, upright ? c.width : c.height, 1) << what;
-    EXPECT_NEAR(turn.box.h, upright ? c.height : c.width, 1) << what;
-    SDL_Surface* turned = kit::sdl::makeTurnedPixels(picture.sprite, cell, turn);
-    ASSERT_NE(turned, nullptr);
+    Turned turned(c, quarters, radians, 1);
+    if (turned.pixels == nullptr) return;
+    const SDL_Rect& box = turned.turn.box;
     double sine = std::sin(radians);
     double cosine = std::cos(radians);
-    for (int y = 0; y < turn.box.h; ++y) {
-        for (int x = 0; x < turn.box.w; ++x) {
-            double dx = turn.box.x + x + 0.5 - kPointX;
-            double dy = turn.box.y + y + 0.5 - kPointY;
+    for (int y = 0; y < box.h; ++y) {
+        for (int x = 0; x < box.w; ++x) {
+            double dx = box.x + x + 0.5 - kPointX;
+            double dy = box.y + y + 0.5 - kPointY;
             double sourceX = c.imageX + cosine * dx + sine * dy;
             double sourceY = c.imageY - sine * dx + cosine * dy;
-            std::uint32_t seen = Picture::at(turned, x, y);
-            std::string at = what + ", box pixel " + std::to_string(x) + "," + std::to_string(y);
+            std::uint32_t seen = Picture::at(turned.pixels, x, y);
             if (seen == kClear) {
                 bool inner = sourceX >= 1 && sourceX < c.width - 1 && sourceY >= 1 && sourceY < c.height - 1;
-                EXPECT_FALSE(inner) << at << " is clear";
+                EXPECT_FALSE(inner) << turned.at(x, y) << " is clear";
                 continue;
             }
-            EXPECT_NEAR(static_cast<int>(seen & 0xFFu), std::floor(sourceX), 1) << at;
-            EXPECT_NEAR(static_cast<int>(seen >> 8 & 0xFFu), std::floor(sourceY), 1) << at;
+            EXPECT_NEAR(static_cast<int>(seen & 0xFFu), std::floor(sourceX), 1) << turned.at(x, y);
+            EXPECT_NEAR(static_cast<int>(seen >> 8 & 0xFFu), std::floor(sourceY), 1) << turned.at(x, y);
         }
     }
-    SDL_FreeSurface(turned);
 }
 
 TEST(TurnPlanner, AnglesBesideQuarterTurnsStayWithinAPixelOfThem) {
