@@ -1,6 +1,6 @@
 // One screen of the game at its busiest, for the benchmark: the bench keeps
 // the game state busy itself, every frame, and the real screens run on it.
-//   ring    ring mode with all 15 arrows in flight
+//   ring    ring mode with every arrow slot in flight
 //   block   block mode at Lv-MAX with a sky full of birds and combos
 //   pause   the pause screen over a busy ring field
 //   result  the result screen over a busy ring field

@@ -1,4 +1,4 @@
-// Start-up, the frame loop at 60 frames per second, and shutdown.
+// Start-up, the frame loop at kFramesPerSecond, and shutdown.
 #pragma once
 
 class Scene;

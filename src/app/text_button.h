@@ -10,7 +10,7 @@ struct TextButton {
     int left;    // x of the left edge, included
     int right;   // x of the right edge, included: left + label width
     int top;     // y of the top edge, included
-    int bottom;  // y of the bottom edge, included: top + 40
+    int bottom;  // y of the bottom edge, included: top + kButtonHeight
     char label[kButtonLabelBytes];
     bool hovered;  // lit; true from construction, so a button under a resting mouse stays quiet
 

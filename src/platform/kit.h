@@ -9,7 +9,8 @@
 // - Positions are pixels of the 800 x 600 game picture, origin top-left,
 //   x to the right, y downwards.
 // - Handles are ints; -1 means "none" or "failed".
-// - Turned images take radians; positive angles turn clockwise on screen.
+// - Turned (rotated) images take radians; positive angles turn clockwise on
+//   screen.
 #pragma once
 
 #include <cstdint>

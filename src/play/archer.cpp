@@ -17,7 +17,7 @@ constexpr int kStringX = 82;
 constexpr int kStringBottomDown = 84;
 
 constexpr int kAimUpLimit = 85;     // degrees above the rightward axis
-constexpr int kAimDownLimit = 320;  // 40 degrees below it
+constexpr int kAimDownLimit = 320;  // below it, counted on round past 180
 
 void placeHand(Archer& archer, IntPoint hand) {
     archer.handX = hand.x;

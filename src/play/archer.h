@@ -35,8 +35,8 @@ struct Archer {
     int stringTopAngle;     // degrees of the upper string end at aim 0
     int stringBottomAngle;  // degrees of the lower string end at aim 0
     int handAngle;          // degrees of the nock point at rest at aim 0
-    int aim;                // degrees, 0..85 or 320..360
-    int drawStrength;       // pixels pulled back, 0..50
+    int aim;                // degrees, 0..kAimUpLimit or kAimDownLimit..360
+    int drawStrength;       // pixels pulled back, 0..kMaxDrawStrength
     int cooldown;           // frames before a released bow is idle again
     BowState bowState;
     ImageEntry bodyImage;
@@ -47,7 +47,7 @@ struct Archer {
 
 // The archer at rest, aiming at the mouse.
 void resetArcher(Archer& archer, const AssetTable& table, kit::Point mouse);
-// Aims from the nock point at the mouse, within 85 degrees up and 40 down.
+// Aims from the nock point at the mouse, within kAimUpLimit and kAimDownLimit.
 void aimAtMouse(Archer& archer, kit::Point mouse);
 void placeHandAtRest(Archer& archer);
 void placeHandDrawn(Archer& archer);

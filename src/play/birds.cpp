@@ -12,20 +12,20 @@ constexpr int kHawkSpeed = 2;
 constexpr int kFirstSpawnDelay = 60;  // frames of play before the first bird
 constexpr int kHitScore = 1;
 
-constexpr int kHawkThreshold = 70;  // a draw of 1..100 above this is a hawk: 30 in 100
+constexpr int kHawkThreshold = 70;  // a draw of 1..100 above this is a hawk
 constexpr int kSpawnLeft = 160;
 constexpr int kSpawnSpread = 640;
 constexpr int kSpawnTop = 0;
 
 constexpr int kLevelSpan = 10;  // difficulty steps per level
 constexpr int kLateDifficulty = 90;
-constexpr int kLateBase = 80;  // from level 10 on, late spawns run in cycles of difficulty - 80
+constexpr int kLateBase = 80;  // from kLateDifficulty on, late spawns run in cycles of the difficulty less this
 constexpr int kLateBurst = 8;  // a late spawn raises the difficulty while its place in the cycle is below this
 constexpr int kMaxDifficulty = 140;
 constexpr int kBaseSpawnDelay = 120;  // frames
 constexpr int kSpawnDelayPerLevel = 7;
 
-constexpr int kLastHitTimer = 41;   // a hit bird is drawn with timer 0..41, 42 frames
+constexpr int kLastHitTimer = 41;   // a hit bird is drawn with its timer at 0 up to this, a frame each
 constexpr int kFramesPerFlap = 10;  // one flight animation step
 constexpr double kHitShrinkPerFrame = 0.005;
 constexpr double kHitTurnPerFrame = 0.15;  // radians, clockwise on screen

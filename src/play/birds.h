@@ -11,7 +11,7 @@ constexpr int kBirdSlots = 100;
 enum class BirdState : std::int32_t {
     Free = 0,     // slot empty
     Falling = 1,  // falls and can be hit
-    Hit = 2,      // spins, shrinks and rises for 42 frames
+    Hit = 2,      // spins, shrinks and rises, then is gone
 };
 
 struct Bird {
@@ -23,7 +23,7 @@ struct Bird {
     ImageEntry animCells[4];  // the flight cycle: cells 0, 1, 2, 1
     ImageEntry hitCell;       // cell 3, shown while hit
     int timer;                // frames since started or hit
-    int animStep;             // flight animation step, one every 10 frames
+    int animStep;             // flight animation step, one every kFramesPerFlap frames
     int comboShown;           // the hitting arrow's combo at the hit
     BirdState state;
 };
@@ -33,8 +33,8 @@ struct BirdSpawner {
     const ImageEntry* kindCells[2];  // the kind's four image cells
     int spawnDelay;                  // frames before the next spawn attempt
     int hitScore;                    // points per bird before the combo factor
-    int difficulty;                  // 0..140; the level shown is difficulty / 10 + 1
-    int lateSpawns;                  // birds started since the last level step, from difficulty 90 on
+    int difficulty;                  // 0..kMaxDifficulty; the level shown is difficulty / kLevelSpan + 1
+    int lateSpawns;                  // birds started since the last level step, from kLateDifficulty on
 };
 
 void resetBirds(Bird (&birds)[kBirdSlots], BirdSpawner& spawner, const AssetTable& table);

@@ -18,7 +18,7 @@ struct Ring {
     int size;        // length along the axis
     int tilt;        // degrees of the axis; 90 is upright
     int baseScore;   // points per pass and per level step
-    int passCount;   // passes scored this game, 0..30
+    int passCount;   // passes scored this game, up to kRingLevels levels of passes
     int levelBonus;  // bonus of the last pass counted: nonzero when it completed a level
     int passesPerLevel;
 };

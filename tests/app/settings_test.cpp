@@ -89,11 +89,10 @@ TEST(SettingsFile, NoPlaceThatCanBeWrittenFailsQuietly) {
     EXPECT_EQ(readFileBytes("data"), "a file where the folder should be");
 }
 
-class DesktopKeysTest : public testing::Test {
+class DesktopKeysTest : public FreshStartTest {
 protected:
     void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
+        FreshStartTest::SetUp();
         fake::setMouse(10, 10);  // on no entry
     }
 

@@ -13,13 +13,8 @@ namespace {
 // the 40-pixel button font.
 constexpr int kPixelsPerByte = 20;
 
-class TextButtonTest : public ::testing::Test {
+class TextButtonTest : public FreshStartTest {
 protected:
-    void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
-    }
-
     static int buttonSounds() { return fake::playCount(assets->sndButton); }
 };
 

@@ -21,6 +21,11 @@ void loadFakeAssets() {
     assets = &table;
 }
 
+void startFresh() {
+    loadFakeAssets();
+    input = InputState{};
+}
+
 void inputFrame(int x, int y, int buttons) {
     fake::placeMouse(x, y, buttons);
     captureInput();

@@ -12,6 +12,19 @@
 
 // fake::reset(), then the whole asset table loaded on the fake kit.
 void loadFakeAssets();
+// A game as the program starts it: the assets loaded as above, and no input
+// held over from an earlier test.
+void startFresh();
+
+// The fixture of most logic tests: each test starts fresh.
+class FreshStartTest : public ::testing::Test {
+protected:
+    void SetUp() override { startFresh(); }
+};
+
+// The mouse level with the archer's hand at rest, far to its right: the aim
+// straight ahead, angle 0.
+constexpr kit::Point kAimStraightAhead = {700, 489};
 
 // One frame's input taken with the mouse at (x, y) and these buttons down,
 // for the parts of a screen tested on their own.

@@ -30,13 +30,8 @@ const kit::Color kOrange = kit::color(255, 122, 0);
 const kit::Color kBlack = kit::color(0, 0, 0);
 const kit::Color kWhite = kit::color(255, 255, 255);
 
-class TitleTest : public testing::Test {
+class TitleTest : public FreshStartTest {
 protected:
-    void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
-    }
-
     static kit::Color entryColour(const EntryBox& entry) {
         const fake::DrawCall* text = fake::findText(entry.label);
         EXPECT_NE(text, nullptr) << entry.label;

@@ -32,12 +32,11 @@ public:
 constexpr int kRestX = 84;
 constexpr int kRestY = 489;
 
-class ArcherTest : public ::testing::Test {
+class ArcherTest : public FreshStartTest {
 protected:
     void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
-        fake::setMouse(700, kRestY);  // straight to the right: aim 0
+        FreshStartTest::SetUp();
+        fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
     }
 
     int activeArrows(const BowStage& stage) {
@@ -49,7 +48,7 @@ protected:
 
 TEST_F(ArcherTest, ResetPlacesTheArcherAtTheLowerLeft) {
     Archer archer{};
-    resetArcher(archer, *assets, {700, kRestY});
+    resetArcher(archer, *assets, kAimStraightAhead);
     EXPECT_EQ(archer.bodyX, 40);
     EXPECT_EQ(archer.bodyY, 445);
     EXPECT_EQ(archer.pivotX, 61);
@@ -86,7 +85,7 @@ TEST_F(ArcherTest, AimFollowsTheMouseWithin85UpAnd40Down) {
                                                                                       // point
     };
     Archer archer{};
-    resetArcher(archer, *assets, {700, kRestY});
+    resetArcher(archer, *assets, kAimStraightAhead);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
         aimAtMouse(archer, {archer.handX + c.dx, archer.handY + c.dy});
@@ -248,7 +247,7 @@ TEST_F(ArcherTest, DrawnWithTheNockedArrowAndTwoStringLines) {
 
 TEST_F(ArcherTest, JustReleasedTheStringIsOneStraightLine) {
     Archer archer{};
-    resetArcher(archer, *assets, {700, kRestY});
+    resetArcher(archer, *assets, kAimStraightAhead);
     archer.bowState = BowState::Released;
     drawArcher(archer);
 

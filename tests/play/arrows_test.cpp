@@ -40,13 +40,12 @@ public:
     Arrow arrows[kArrowSlots]{};
 };
 
-class ArrowsTest : public ::testing::Test {
+class ArrowsTest : public FreshStartTest {
 protected:
     void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
+        FreshStartTest::SetUp();
         startFramePacer();
-        fake::setMouse(700, 489);
+        fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
         resetArrows(slots, assets->imgArrow);
     }
 

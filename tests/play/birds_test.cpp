@@ -35,8 +35,7 @@ const fake::DrawCall* birdDrawnAt(int centreX) {
 }
 
 TEST(BirdsAfterCountdown, FirstBirdInThe61stFrameOfPlayThenEvery121) {
-    loadFakeAssets();
-    input = InputState{};
+    startFresh();
     ScreenDriver driver(new ParentPlay(GameMode::Block, {0, 0}));
     const int countdownFrames = 121;
     std::vector<int> appearances;

@@ -20,7 +20,6 @@ constexpr int kHalfCell = 32;
 class BlockGame : public ::testing::Test {
 protected:
     BlockGame() {
-        input = InputState{};
         initPlayState(state, GameMode::Block, *assets, {0, 0});
         state.readying = false;
     }
@@ -45,7 +44,7 @@ protected:
 
     // First: the fake kit starts afresh before the driver reads its clock.
     struct FakeAssets {
-        FakeAssets() { loadFakeAssets(); }
+        FakeAssets() { startFresh(); }
     } fakeAssets;
     TempWorkDir workDir;  // the result screen reads and writes the save file
     PlayState state{};

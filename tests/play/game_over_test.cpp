@@ -38,13 +38,8 @@ std::string titleLine(const std::string& title) {
 }
 std::string bestLine(int best) { return kFullWidthSpace + "ハイスコア" + " " + kFullWidthSpace + std::to_string(best); }
 
-class GameOverTest : public testing::Test {
+class GameOverTest : public FreshStartTest {
 protected:
-    void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
-    }
-
     // The end of a game; the test owns the state, as the game's ParentPlay would.
     void endGame(GameMode mode, int score, bool cleared = false) {
         state = std::make_unique<PlayState>();

@@ -17,12 +17,11 @@ namespace {
 
 constexpr int kCountdownFrames = 121;
 
-class ParentPlayTest : public ::testing::Test {
+class ParentPlayTest : public FreshStartTest {
 protected:
     void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
-        fake::setMouse(700, 489);  // aim 0
+        FreshStartTest::SetUp();
+        fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
     }
 
     static int gameMusicPlays() { return fake::playCount(assets->sndGame); }
@@ -38,11 +37,10 @@ protected:
 TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
     for (GameMode mode : {GameMode::Ring, GameMode::Block}) {
         SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
-        loadFakeAssets();
-        input = InputState{};
-        fake::setMouse(700, 489);
+        startFresh();
+        fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
         fake::setButtons(kit::kMouseLeft);  // held all along: the bow waits for play
-        ScreenDriver driver(new ParentPlay(mode, {700, 489}));
+        ScreenDriver driver(new ParentPlay(mode, kAimStraightAhead));
         EXPECT_TRUE(fake::sounds().empty());
 
         for (int frame = 1; frame <= kCountdownFrames; ++frame) {
@@ -95,7 +93,7 @@ TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
 
 TEST_F(ParentPlayTest, ANewGameStartsFresh) {
     auto state = std::make_unique<PlayState>();
-    initPlayState(*state, GameMode::Block, *assets, {700, 489});
+    initPlayState(*state, GameMode::Block, *assets, kAimStraightAhead);
     EXPECT_EQ(state->score, 0);
     EXPECT_EQ(state->mode, GameMode::Block);
     EXPECT_EQ(state->ringLives, 5);
@@ -127,8 +125,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        loadFakeAssets();
-        input = InputState{};
+        startFresh();
         {
             ScreenDriver driver(new ParentPlay(GameMode::Block, {0, 0}));
             driver.frames(c.framesBeforeTheEnd);
@@ -155,7 +152,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
 }
 
 TEST_F(ParentPlayTest, AScreenFromOutsideTheGameGoesToTheFrameLoop) {
-    ScreenDriver driver(new ParentPlay(GameMode::Ring, {700, 489}));
+    ScreenDriver driver(new ParentPlay(GameMode::Ring, kAimStraightAhead));
     Scene* game = driver.current;
     driver.frames(kCountdownFrames + 2);
     fake::setButtons(kit::kMouseRight);

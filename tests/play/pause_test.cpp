@@ -25,13 +25,8 @@ constexpr int kResumeX = 290;
 constexpr int kTitleX = 500;
 constexpr int kButtonY = 370;
 
-class PauseTest : public testing::Test {
+class PauseTest : public FreshStartTest {
 protected:
-    void SetUp() override {
-        loadFakeAssets();
-        input = InputState{};
-    }
-
     // A game in the middle of ring or block mode; the test owns the state, as
     // the game's ParentPlay would.
     void startGame(GameMode mode) {
@@ -180,6 +175,25 @@ TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
     }
 }
 
+TEST_F(PauseTest, ADrawLetGoInThePauseStartsTheNextDrawFromNothing) {
+    startGame(GameMode::Ring);
+    state->archer.bowState = BowState::Drawing;
+    state->archer.drawStrength = 30;
+    fake::placeMouse(kResumeX, kButtonY, kit::kMouseLeft);
+    driver->frame();
+    fake::placeMouse(kResumeX, kButtonY);
+    driver->frame();
+    ASSERT_NE(dynamic_cast<PlayingRing*>(driver->current), nullptr);
+
+    const int heldFrames = 5;
+    for (int frame = 0; frame < heldFrames; ++frame) {
+        fake::placeMouse(kResumeX, kButtonY, kit::kMouseLeft);
+        driver->frame();
+    }
+    // One step of strength a frame, from nothing.
+    EXPECT_EQ(state->archer.drawStrength, heldFrames);
+}
+
 TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
     startGame(GameMode::Block);
     for (int i = 0; i < 5; ++i) {
@@ -245,8 +259,7 @@ TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        loadFakeAssets();
-        input = InputState{};
+        startFresh();
         TempWorkDir dir;
         fake::setMouse(10, 300);
         ScreenDriver driver(new ParentPlay(c.mode, {10, 300}));

@@ -22,12 +22,12 @@ class PlayFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         loadFakeAssets();
-        fake::setMouse(700, 489);
+        fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
     }
 
     std::unique_ptr<PlayState> game(GameMode mode, bool readying) {
         auto state = std::make_unique<PlayState>();
-        initPlayState(*state, mode, *assets, {700, 489});
+        initPlayState(*state, mode, *assets, kAimStraightAhead);
         state->readying = readying;
         fake::clearDraws();
         return state;

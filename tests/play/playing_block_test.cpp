@@ -97,6 +97,34 @@ TEST_F(BlockGame, EachArrowIsTestedBeforeAndAfterItsMoveButABirdFallsOnlyOnce) {
     EXPECT_EQ(fake::countText("×2"), 1);
 }
 
+TEST_F(BlockGame, ABirdIsHitOnlyCloserThanTheSumOfTheRadii) {
+    struct Case {
+        const char* name;
+        int beyondTheSum;  // the arrow's hit point to the right of the crow, from the sum of the radii
+        int below;
+        bool hit;
+    };
+    // The distance is truncated to whole pixels before it is compared.
+    const Case cases[] = {
+        {"a pixel within the sum", -1, 0, true},
+        {"just over a pixel within, truncated", -1, 1, true},
+        {"exactly the sum", 0, 0, false},
+        {"just over the sum, truncated to it", 0, 1, false},
+    };
+    calmSky();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bird& crow = placeCrow(0, 400, 300);
+        Arrow& arrow = state.arrows[0];
+        // Below the crow, as the arrow drops after its move it only goes further away.
+        hangArrow(0, 400 + crow.radius + arrow.hitRadius + c.beyondTheSum, 300 + c.below);
+        driver.frame();
+        EXPECT_EQ(crow.state == BirdState::Hit, c.hit);
+        crow.state = BirdState::Free;
+        arrow.active = false;
+    }
+}
+
 TEST_F(BlockGame, TheLowerArrowSlotTakesABirdBothReach) {
     calmSky();
     placeCrow(0, 400, 300);

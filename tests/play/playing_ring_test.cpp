@@ -31,10 +31,9 @@ protected:
     // (300, 180), upright, and jumps back there after each pass.
     void startGame() {
         driver.reset();
-        loadFakeAssets();
-        input = InputState{};
-        fake::setMouse(700, 489);
-        initPlayState(state, GameMode::Ring, *assets, {700, 489});
+        startFresh();
+        fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
+        initPlayState(state, GameMode::Ring, *assets, kAimStraightAhead);
         state.readying = false;
         driver = std::make_unique<ScreenDriver>(new PlayingRing(&state));
     }
@@ -344,7 +343,7 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
                         257, 147, 9,  284, 186, 9,  221, 202, 10, 257, 54, 0,  222, 19, 4,  207, 88,  0,
                         273, 209, 11, 29,  151, 14, 259, 205, 12, 314, 88, 11, 339, 83, 3,  78,  46,  3,
                         331, 176, 5,  350, 220, 15, 107, 180, 5,  212, 78, 1,  40,  10, 3,  162, 185, 12});
-    initPlayState(state, GameMode::Ring, *assets, {700, 489});
+    initPlayState(state, GameMode::Ring, *assets, kAimStraightAhead);
     state.readying = false;
     RingPlayer player(state);
 
