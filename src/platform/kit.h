@@ -187,6 +187,13 @@ int readPlayerFile(const char* path, unsigned char* bytes, int size);
 // it could not be written, or when something other than a regular file, or a
 // file the player has made read-only, is in its place.
 bool writePlayerFile(const char* path, const unsigned char* bytes, int size);
+// Holds other copies of the game on this machine off the player's files until
+// unlockPlayerFiles, so that a read and the write made from it see no other
+// copy's write between them. Held for a moment only; a copy that keeps it
+// too long is waited on for a few seconds, then the game goes on unheld.
+// Where the platform has no lock, does nothing.
+void lockPlayerFiles();
+void unlockPlayerFiles();
 
 // Errors
 

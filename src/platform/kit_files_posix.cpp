@@ -1,13 +1,16 @@
 // The player's files on POSIX systems: read without blocking, replaced
 // through a file beside them so that a failed write keeps the old contents.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/kit_files_posix.h"
 
@@ -38,11 +41,13 @@ std::string linkTarget(const char* path) {
     return realpath(path, resolved) != nullptr ? resolved : path;
 }
 
-// The mode a newly created file gets: what the user's umask allows.
+// The mode a newly created file gets: what the user's umask allows, and never
+// less than the owner reading and writing it (a umask of 0777, or a system
+// that has none and answers with it, would make a save that no one can read).
 mode_t newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return (0666 & ~mask) | 0600;
 }
 
 // Makes sure the rename itself is on the disk, not only the new file's bytes.
@@ -95,6 +100,26 @@ bool replaceFile(const char* path, const unsigned char* bytes, int size) {
     }
     syncFolder(folderOf(target));
     return true;
+}
+
+int lockFolder(const char* folder) {
+    // The folder itself is locked: nothing is created, so no link or file
+    // another user put in a shared place is ever opened for writing.
+    int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (flock(directory, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+            close(directory);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return directory;
+}
+
+void unlockFolder(int handle) {
+    if (handle >= 0) close(handle);
 }
 
 }  // namespace kit::posix

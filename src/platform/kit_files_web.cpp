@@ -46,4 +46,9 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     return posix::replaceFile(file.c_str(), bytes, size) && sendToStorage() == 1;
 }
 
+// Not held yet: the page's tabs share no lock here.
+void lockPlayerFiles() {}
+
+void unlockPlayerFiles() {}
+
 }  // namespace kit

@@ -96,4 +96,29 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     return replaceFile(roaming, bytes, size);
 }
 
+namespace {
+
+// One mutex for every copy of the game in the player's session; the lock is
+// taken once however deep the calls nest.
+HANDLE lockMutex = nullptr;
+int lockDepth = 0;
+bool lockHeld = false;
+
+}  // namespace
+
+void lockPlayerFiles() {
+    if (lockDepth++ > 0) return;
+    if (lockMutex == nullptr) lockMutex = CreateMutexW(nullptr, FALSE, L"Local\\nemoris-player-files");
+    if (lockMutex == nullptr) return;
+    // A copy that ended while holding it leaves it abandoned: ours all the same.
+    DWORD waited = WaitForSingleObject(lockMutex, 3000);
+    lockHeld = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+void unlockPlayerFiles() {
+    if (lockDepth == 0 || --lockDepth > 0) return;
+    if (lockHeld) ReleaseMutex(lockMutex);
+    lockHeld = false;
+}
+
 }  // namespace kit

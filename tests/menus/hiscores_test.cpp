@@ -154,6 +154,23 @@ TEST(SaveFile, FailedWriteKeepsTheOldBestsAndLeavesNoStrayFile) {
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(500, 345)) << "with room again, the save on leaving goes through";
 }
 
+// A umask that allows nothing (the page's file system answers with one) must
+// still leave the player a save they can read and write again.
+TEST(SaveFile, NewFileIsTheOwnersToReadAndWriteWhateverTheUmask) {
+    TempWorkDir dir;
+    mode_t previous = umask(0777);
+    {
+        Hiscores hiscores;
+        hiscores.best[0] = 7;
+        hiscores.save();
+    }
+    umask(previous);
+    struct stat info;
+    ASSERT_EQ(stat(kSaveFile, &info), 0);
+    EXPECT_EQ(info.st_mode & 0600, 0600u);
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(7, 0));
+}
+
 TEST(SaveFile, ReadOnlyFileIsReadAndLeftAlone) {
     TempWorkDir dir;
     writeFileBytes(kSaveFile, savedBytes(12, 345));
