@@ -63,6 +63,7 @@ int runProgram(Scene* (*makeTitle)()) {
     kit::setGraphMode(kScreenWidth, kScreenHeight);
     kit::setWindowIcon("data/image/icon.png");
     if (!kit::start()) return 1;
+    kit::tidyPlayerFiles();
     applySavedSettings();
 
     Scene* current = new Loading(makeTitle);

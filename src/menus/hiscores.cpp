@@ -1,5 +1,6 @@
 #include "menus/hiscores.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -29,16 +30,19 @@ int slotOf(GameMode mode) {
     return mode == GameMode::Ring ? 0 : 1;
 }
 
-}  // namespace
-
-Hiscores::Hiscores() : best{0, 0} {
+// Puts the values the file holds over those given: a short file gives only
+// the values it holds whole, and anything past 8 bytes is ignored.
+void readStored(int (&values)[2]) {
     unsigned char bytes[kFileBytes];
-    // A short file keeps only the values it holds whole; anything past 8 bytes is ignored.
     int read = kit::readPlayerFile(kSavePath, bytes, kFileBytes);
     for (int i = 0; i < 2; ++i) {
-        if (read >= (i + 1) * kValueBytes) best[i] = decodeValue(bytes + i * kValueBytes);
+        if (read >= (i + 1) * kValueBytes) values[i] = decodeValue(bytes + i * kValueBytes);
     }
 }
+
+}  // namespace
+
+Hiscores::Hiscores() : best{0, 0} { readStored(best); }
 
 Hiscores::~Hiscores() { save(); }
 
@@ -46,8 +50,15 @@ int& Hiscores::bestOf(GameMode mode) { return best[slotOf(mode)]; }
 
 int Hiscores::bestOf(GameMode mode) const { return best[slotOf(mode)]; }
 
-void Hiscores::save() const {
+bool Hiscores::save() const {
+    // Read again and written under one hold, so that a best another copy of
+    // the game wrote since this one read the file is kept.
+    kit::lockPlayerFiles();
+    int kept[2] = {best[0], best[1]};
+    readStored(kept);
     unsigned char bytes[kFileBytes];
-    for (int i = 0; i < 2; ++i) encodeValue(best[i], bytes + i * kValueBytes);
-    kit::writePlayerFile(kSavePath, bytes, kFileBytes);
+    for (int i = 0; i < 2; ++i) encodeValue(std::max(kept[i], best[i]), bytes + i * kValueBytes);
+    bool written = kit::writePlayerFile(kSavePath, bytes, kFileBytes);
+    kit::unlockPlayerFiles();
+    return written;
 }

@@ -1,5 +1,7 @@
 // The best score of each mode, kept in data/save.dat as two signed 32-bit
 // little-endian numbers. Read on construction, written on destruction.
+// Other copies of the game may write the file meanwhile: no write lowers a
+// best that the file holds.
 #pragma once
 
 #include "play/game_mode.h"
@@ -11,8 +13,10 @@ public:
     Hiscores(const Hiscores&) = delete;
     Hiscores& operator=(const Hiscores&) = delete;
 
-    // Writes the file now. A file that cannot be written is skipped silently.
-    void save() const;
+    // Writes the file now, keeping for each mode the higher of the best it
+    // holds now and this one's; the values here stay as they are. False when
+    // no place could take it (the kit says why on stderr).
+    bool save() const;
     int& bestOf(GameMode mode);
     int bestOf(GameMode mode) const;
 

@@ -183,9 +183,12 @@ void releaseAllSounds();
 // a device in its place is never waited on.
 int readPlayerFile(const char* path, unsigned char* bytes, int size);
 // Replaces the file at `path` with `size` bytes, or leaves it as it was: a
-// failed write (a full disk, say) never costs what the file held. False when
-// it could not be written, or when something other than a regular file, or a
-// file the player has made read-only, is in its place.
+// failed write (a full disk, say) never costs what the file held. Where the
+// game's own folder cannot take it, the desktop keeps it in the player's own
+// data folder instead, and reads it from there first from then on. False
+// when no place could take it (stderr says why), or when something other than
+// a regular file, or a file the player has made read-only, is in its place.
+// The player's files are held (lockPlayerFiles) while it writes.
 bool writePlayerFile(const char* path, const unsigned char* bytes, int size);
 // Holds other copies of the game on this machine off the player's files until
 // unlockPlayerFiles, so that a read and the write made from it see no other
@@ -194,6 +197,10 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size);
 // Where the platform has no lock, does nothing.
 void lockPlayerFiles();
 void unlockPlayerFiles();
+// Removes the temporary files that copies of the game ended while writing
+// left beside the player's files. Run once at start; a write in progress
+// holds the files, and is waited for.
+void tidyPlayerFiles();
 
 // Errors
 

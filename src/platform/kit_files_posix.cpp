@@ -1,14 +1,18 @@
 // The player's files on POSIX systems: read without blocking, replaced
 // through a file beside them so that a failed write keeps the old contents.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -17,6 +21,10 @@
 namespace kit::posix {
 
 namespace {
+
+// Between the file's name and mkstemp's six characters in every temporary
+// file, so that one left behind is known again: save.dat.tmp-Ab12Cd.
+constexpr const char* kTemporaryMark = ".tmp-";
 
 bool writeAll(int file, const unsigned char* bytes, int size) {
     while (size > 0) {
@@ -35,7 +43,9 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A link to the save file is written through, as opening it for writing would.
+// A link to a file is written through, as opening it for writing would; a
+// link to nothing is replaced by the file itself, so that nothing is ever
+// made in whatever place a link names.
 std::string linkTarget(const char* path) {
     char resolved[PATH_MAX];
     return realpath(path, resolved) != nullptr ? resolved : path;
@@ -56,6 +66,15 @@ void syncFolder(const std::string& folder) {
     if (directory < 0) return;
     fsync(directory);
     close(directory);
+}
+
+bool isTemporaryName(const char* name) {
+    std::string text = name;
+    std::string::size_type mark = text.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    std::string suffix = text.substr(mark + std::strlen(kTemporaryMark));
+    return suffix.size() == 6 &&
+           std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -81,25 +100,56 @@ int readFile(const char* path, unsigned char* bytes, int size) {
     return total;
 }
 
+bool isKeptFromWrites(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    return !S_ISREG(info.st_mode) || (info.st_uid == geteuid() && (info.st_mode & S_IWUSR) == 0);
+}
+
 bool replaceFile(const char* path, const unsigned char* bytes, int size) {
     std::string target = linkTarget(path);
     mode_t mode = newFileMode();
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+        if (!S_ISREG(info.st_mode)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        if (access(target.c_str(), W_OK) != 0) return false;
         mode = info.st_mode & 07777;
     }
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = target + kTemporaryMark + "XXXXXX";
     int file = mkstemp(temporary.data());
     if (file < 0) return false;
     bool written = fchmod(file, mode) == 0 && writeAll(file, bytes, size) && fsync(file) == 0;
     written = close(file) == 0 && written;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        int why = errno;
         unlink(temporary.c_str());
+        errno = why;
         return false;
     }
     syncFolder(folderOf(target));
     return true;
+}
+
+void removeTemporaryFiles(int folder) {
+    int listed = dup(folder);
+    if (listed < 0) return;
+    DIR* entries = fdopendir(listed);
+    if (entries == nullptr) {
+        close(listed);
+        return;
+    }
+    while (dirent* entry = readdir(entries)) {
+        struct stat info;
+        // Only regular files: a link or a folder of that name is not one of ours.
+        if (isTemporaryName(entry->d_name) && fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            unlinkat(folder, entry->d_name, 0);
+        }
+    }
+    closedir(entries);
 }
 
 int lockFolder(const char* folder) {

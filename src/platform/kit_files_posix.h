@@ -4,9 +4,19 @@
 
 namespace kit::posix {
 
-// What kit::readPlayerFile and kit::writePlayerFile promise, at this path.
+// What kit::readPlayerFile and kit::writePlayerFile promise, at this path;
+// a failed replaceFile leaves errno saying why.
 int readFile(const char* path, unsigned char* bytes, int size);
 bool replaceFile(const char* path, const unsigned char* bytes, int size);
+// True when what is at the path is something other than a regular file, or
+// a file of the player's own that they have made read-only: a choice of
+// theirs, unlike a folder, a file system or another's file that the player
+// cannot write.
+bool isKeptFromWrites(const char* path);
+// Removes the temporary files replaceFile left there (regular files named
+// like save.dat.tmp-Ab12Cd) from the folder open as `folder`; the caller
+// holds it locked, so no write is in progress.
+void removeTemporaryFiles(int folder);
 // Holds every other copy of the game off the folder until unlockFolder: a
 // handle, or -1 where the folder cannot be opened or another copy has held it
 // for seconds.

@@ -112,4 +112,7 @@ void unlockPlayerFiles() {
     letGoOfTabs();
 }
 
+// Nothing is left behind yet: the page's writes are not held either.
+void tidyPlayerFiles() {}
+
 }  // namespace kit

@@ -121,4 +121,8 @@ void unlockPlayerFiles() {
     lockHeld = false;
 }
 
+// A write's file beside the target has the one name target.new, so an old
+// one is never more than one file, and the next write replaces it.
+void tidyPlayerFiles() {}
+
 }  // namespace kit

@@ -1,9 +1,11 @@
 #include "play/game_over.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/screen.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
 #include "play/play_field.h"
@@ -15,12 +17,14 @@ GameOver::GameOver(PlayState* state)
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
-    // Kept in memory only: the file is written on leaving.
     int& best = hiscores.bestOf(playState->mode);
     if (best < playState->score) {
         best = playState->score;
         isNewBest = true;
     }
+    // Written at once: a game closed, killed or cut off from its display on
+    // this screen keeps the best it shows.
+    isSaved = hiscores.save();
     computeRankTitle();
 }
 
@@ -63,6 +67,11 @@ void GameOver::drawResult() const {
     kit::drawFormattedText(180, 210, white, font, "　 　称号  　　%s", rankTitle);
     kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.bestOf(playState->mode));
     if (isNewBest) kit::drawText(560, 300, "NEW", assets->colNewBest, font);
+    if (!isSaved) {
+        const char* notSaved = "ハイスコアを保存できませんでした";
+        int width = kit::textWidth(notSaved, static_cast<int>(std::strlen(notSaved)), font);
+        kit::drawText(kScreenCentreX - width / 2, 345, notSaved, white, font);
+    }
 }
 
 void GameOver::computeRankTitle() {

@@ -7,7 +7,8 @@
 constexpr int kRankTitleBytes = 16;
 
 // The end of a game: the jingle with its banner, then the score, the rank
-// title and the best score of the mode.
+// title and the best score of the mode, and a line saying so when the save
+// file could not take it.
 class GameOver : public ProcessThenDraw<ScenePlay> {
 public:
     explicit GameOver(PlayState* playState);
@@ -24,5 +25,6 @@ private:
     TextButton retryButton;
     TextButton titleButton;
     bool isNewBest = false;  // this game's score became the best of its mode
+    bool isSaved = false;    // the bests went into the save file when the game ended
     char rankTitle[kRankTitleBytes];
 };

@@ -67,8 +67,22 @@ TEST(SettingsFile, WrittenSettingsReadBack) {
     }
 }
 
-TEST(SettingsFile, AFolderThatCannotBeWrittenFailsQuietly) {
-    TempWorkDir dir(false);  // no data folder
+// The game's folder cannot take the file: the player's own folder does, and
+// is read from then on; where neither can, the write says it failed.
+TEST(SettingsFile, AFolderThatCannotBeWrittenLeavesThemInThePlayersOwnFolder) {
+    TempWorkDir dir(false);
+    writeFileBytes("data", "a file where the folder should be");
+    ASSERT_TRUE(writeSettings(kFile, Settings{true, false}));
+    EXPECT_EQ(readFileBytes(dir.ownPath(kFile)), "fullscreen=1\nmute=0\n");
+    Settings read = readSettings(kFile);
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_FALSE(read.muted);
+    EXPECT_EQ(readFileBytes("data"), "a file where the folder should be");
+}
+
+TEST(SettingsFile, NoPlaceThatCanBeWrittenFailsQuietly) {
+    TempWorkDir dir(false);
+    writeFileBytes("home", "a file where the player's data folder should be");
     EXPECT_FALSE(writeSettings(kFile, Settings{true, true}));
     writeFileBytes("data", "a file where the folder should be");
     EXPECT_FALSE(writeSettings(kFile, Settings{true, true}));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -82,11 +83,22 @@ TempWorkDir::TempWorkDir(bool withDataFolder) {
     path = pattern;
     if (chdir(path.c_str()) != 0) throw std::runtime_error("chdir failed");
     if (withDataFolder) mkdir("data", 0755);
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    hadDataHome = dataHome != nullptr;
+    if (hadDataHome) previousDataHome = dataHome;
+    setenv("XDG_DATA_HOME", (path + "/home").c_str(), 1);
 }
 
 TempWorkDir::~TempWorkDir() {
+    if (hadDataHome) {
+        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
     if (chdir(previous.c_str()) == 0) removeTree(path);
 }
+
+std::string TempWorkDir::ownPath(const std::string& file) const { return path + "/home/nemoris/" + file; }
 
 std::string readFileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -41,7 +41,10 @@ public:
 };
 
 // Makes a fresh temporary folder the working folder (with an empty data/
-// folder unless told otherwise) and goes back on destruction.
+// folder unless told otherwise) and goes back on destruction. The player's
+// own data folder, where the desktop keeps what the game's folder cannot
+// take, is XDG_DATA_HOME=<path>/home meanwhile, so no test meets or leaves
+// a save of the machine's user.
 class TempWorkDir {
 public:
     explicit TempWorkDir(bool withDataFolder = true);
@@ -49,10 +52,16 @@ public:
     TempWorkDir(const TempWorkDir&) = delete;
     TempWorkDir& operator=(const TempWorkDir&) = delete;
 
+    // Where the desktop keeps a file the game's folder cannot take:
+    // ownPath("data/save.dat") is <path>/home/nemoris/data/save.dat.
+    std::string ownPath(const std::string& file) const;
+
     std::string path;
 
 private:
     std::string previous;
+    std::string previousDataHome;
+    bool hadDataHome;
 };
 
 // The bytes of a file, empty when it cannot be read.

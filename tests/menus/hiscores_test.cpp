@@ -67,16 +67,77 @@ TEST(SaveFile, SaveWritesTheValuesInMemoryAtOnce) {
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345));
 }
 
-TEST(SaveFile, MissingDataFolderSkipsTheWriteQuietly) {
+// Another copy of the game wrote the file after this one read it: each
+// save keeps, mode by mode, the higher of what is stored now and its own.
+struct MergeCase {
+    const char* name;
+    bool fileExists;
+    std::string storedNow;
+    int ringBest;  // this copy's, in memory
+    int blockBest;
+    std::string bytesWritten;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveMergeTable : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(SaveMergeTable, NoSaveLowersABestStoredMeanwhile) {
+    const MergeCase& c = GetParam();
+    TempWorkDir dir;
+    Hiscores hiscores;
+    hiscores.best[0] = c.ringBest;
+    hiscores.best[1] = c.blockBest;
+    if (c.fileExists) writeFileBytes(kSaveFile, c.storedNow);
+    EXPECT_TRUE(hiscores.save());
+    EXPECT_EQ(readFileBytes(kSaveFile), c.bytesWritten);
+    EXPECT_EQ(hiscores.best[0], c.ringBest) << "the values in memory stay as they were";
+    EXPECT_EQ(hiscores.best[1], c.blockBest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredMeanwhile, SaveMergeTable,
+    testing::Values(MergeCase{"RingHigherStored", true, savedBytes(900, 5), 50, 60, savedBytes(900, 60)},
+                    MergeCase{"BlockHigherStored", true, savedBytes(5, 900), 50, 60, savedBytes(50, 900)},
+                    MergeCase{"BothLowerStored", true, savedBytes(49, 59), 50, 60, savedBytes(50, 60)},
+                    MergeCase{"BothHigherStored", true, savedBytes(51, 61), 50, 60, savedBytes(51, 61)},
+                    MergeCase{"NegativeStoredStays", true, savedBytes(-5, -7), -9, -7, savedBytes(-5, -7)},
+                    MergeCase{"NegativeStoredBeaten", true, savedBytes(-5, -7), 0, 3, savedBytes(0, 3)},
+                    MergeCase{"Missing", false, "", 50, 60, savedBytes(50, 60)},
+                    MergeCase{"ShortHoldsTheRingBest", true, savedBytes(900, 900).substr(0, 6), 50, 60,
+                              savedBytes(900, 60)},
+                    MergeCase{"ShortHoldsNothingWhole", true, savedBytes(900, 900).substr(0, 3), 50, 60,
+                              savedBytes(50, 60)},
+                    MergeCase{"LongerFileShrinks", true, savedBytes(1, 900) + "extra", 50, 60,
+                              savedBytes(50, 900)}),
+    CaseName());
+
+// The game's folder cannot take the file: the player's own folder does, and
+// is read first from then on.
+TEST(SaveFile, AGameFolderThatCannotBeWrittenLeavesTheBestsInThePlayersOwnFolder) {
     TempWorkDir dir(false);
+    writeFileBytes("data", "a file where the folder should be");
     {
         Hiscores hiscores;
         hiscores.best[1] = 99;
-        hiscores.save();
-        EXPECT_EQ(hiscores.best[1], 99);
+        EXPECT_TRUE(hiscores.save());
     }
-    struct stat info;
-    EXPECT_NE(stat("data", &info), 0);
+    EXPECT_EQ(readFileBytes(dir.ownPath(kSaveFile)), savedBytes(0, 99));
+    Hiscores again;
+    EXPECT_EQ(again.best[1], 99);
+}
+
+TEST(SaveFile, NoPlaceThatCanBeWrittenFailsAndSaysWhy) {
+    TempWorkDir dir(false);
+    writeFileBytes("home", "a file where the player's data folder should be");
+    Hiscores hiscores;
+    hiscores.best[1] = 99;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(hiscores.save());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("data/save.dat could not be written: No such file or directory"), std::string::npos) << said;
+    EXPECT_NE(said.find("home/nemoris/data/save.dat could not be written: Not a directory"), std::string::npos)
+        << said;
 }
 
 // A folder in the file's place can be opened by no one for writing, not even root.

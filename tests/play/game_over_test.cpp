@@ -1,6 +1,7 @@
 #include "play/game_over.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -158,7 +159,7 @@ TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     }
     expectTextAt("リトライ", 190, 400);
     expectTextAt("タイトル", 430, 400);
-    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345)) << "the new best is written on leaving";
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(42, 345)) << "the new best is written as the result shows it";
 }
 
 struct BestCase {
@@ -196,6 +197,41 @@ INSTANTIATE_TEST_SUITE_P(
                     BestCase{"ZeroWithoutFile", false, "", GameMode::Ring, 0, false, 0},
                     BestCase{"ZeroBeatsNegative", true, savedBytes(-5, 0), GameMode::Ring, 0, true, 0}),
     CaseName());
+
+// A game closed, killed or cut off from its display on the result screen
+// keeps the best it shows: the file has it before the first frame.
+TEST_F(GameOverTest, TheNewBestIsInTheFileAsTheResultBegins) {
+    writeFileBytes(kSaveFile, savedBytes(12, 345));
+    endGame(GameMode::Block, 400);
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 400));
+}
+
+const std::string kNotSaved = "ハイスコアを保存できませんでした";
+
+TEST_F(GameOverTest, ABestTheFileCouldNotTakeIsSaidInALineUnderTheScores) {
+    rmdir("data");
+    writeFileBytes("data", "a file where the game's folder should be");
+    writeFileBytes("home", "a file where the player's data folder should be");
+    endGame(GameMode::Ring, 42);
+    driver->frame();
+    EXPECT_EQ(fake::findText(kNotSaved), nullptr) << "not over the banner";
+    finishJingle();
+    driver->frame();
+    const fake::DrawCall* line = fake::findText(kNotSaved);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->y, 345) << "between the best line and the buttons";
+    EXPECT_EQ(line->x, 400 - kit::textWidth(kNotSaved.c_str(), static_cast<int>(kNotSaved.size()), line->font) / 2);
+    EXPECT_EQ(line->font, assets->fontResult);
+    EXPECT_EQ(line->color, kWhite);
+    EXPECT_NE(fake::findText("NEW"), nullptr) << "the best is still this game's";
+}
+
+TEST_F(GameOverTest, NoLineWhenTheFileTookTheBests) {
+    endGame(GameMode::Ring, 42);
+    finishJingle();
+    driver->frame();
+    EXPECT_EQ(fake::findText(kNotSaved), nullptr);
+}
 
 TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
     writeFileBytes(kSaveFile, savedBytes(12, 345));

@@ -10,6 +10,9 @@ REPO=$(realpath "$2")
 GAME_COMMAND=("$GAME")
 WORK=$(mktemp -d /tmp/nemoris-window-XXXXXX)
 SHOTS=${NEMORIS_SHOTS:-$WORK}
+# The player's own data folder, where the game keeps what its folder cannot
+# take: the test's, so that no test meets or leaves a save of the machine's user.
+export XDG_DATA_HOME="$WORK/own"
 GAME_PID=
 XVFB_PID=
 

@@ -1,7 +1,7 @@
 # A game that beats the stored best: with a ring best of -1 on disk, a lost
 # ring game of score 0 is a new best. The result shows "NEW", the file holds
-# 0 once "タイトル" is clicked, and the title's bar shows 0 for ring mode, also
-# after a restart.
+# 0 as soon as the result shows, and the title's bar shows 0 for ring mode,
+# also after a restart.
 source "$(dirname "$0")/lib.sh"
 start_display
 make_game_folder
@@ -25,7 +25,8 @@ cp "$SHOT" "$SHOTS/result-best-result.png"
 check "no NEW beside the new best" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]
 check "the best line does not show the game's score" \
   [ "$(white_signature "$SHOT" 340 170 100 40)" = "$(white_signature "$SHOT" 340 300 100 40)" ]
-expect_save ffffffff00000000     # written only when the result screen is left
+expect_save 0000000000000000     # written as the result is known
+check "the line that the best was not saved shows" [ "$(count_colour "$SHOT" 100 345 600 40 $WHITE)" -eq 0 ]
 
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen after the game" title_shown

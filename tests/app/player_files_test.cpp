@@ -1,0 +1,121 @@
+// The player's files as the desktop keeps them: what copies of the game
+// ended mid-write leave behind, and links in the files' places.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "fake/by_hand.h"
+#include "fake/harness.h"
+#include "menus/hiscores.h"
+#include "platform/kit.h"
+
+namespace {
+
+std::vector<std::string> sortedFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What copies killed while writing leave, beside what is the player's.
+void leaveStaleFiles(const std::string& folder) {
+    writeFileBytes(folder + "/save.dat", savedBytes(12, 345));
+    writeFileBytes(folder + "/save.dat.tmp-Ab12Cd", savedBytes(1, 1));
+    writeFileBytes(folder + "/settings.txt.tmp-000000", "fullscreen=1\n");
+    writeFileBytes(folder + "/settings.txt.tmp-zz", "not six characters after the mark");
+    writeFileBytes(folder + "/notes.tmp-Ab12Cd.txt", "the player's own");
+    mkdir((folder + "/folder.tmp-Ab12Cd").c_str(), 0755);
+}
+
+const std::vector<std::string> kLeftAfterTidying = {"folder.tmp-Ab12Cd", "notes.tmp-Ab12Cd.txt", "save.dat",
+                                                    "settings.txt.tmp-zz"};
+
+TEST(PlayerFiles, TemporaryFilesLeftBehindGoAtStartInBothFolders) {
+    TempWorkDir dir;
+    std::string own = dir.ownPath("data");
+    for (const std::string& folder : {dir.path + "/home", dir.ownPath(""), own}) mkdir(folder.c_str(), 0700);
+    leaveStaleFiles("data");
+    leaveStaleFiles(own);
+    symlink("elsewhere", "data/link.tmp-Ab12Cd");
+    kit::tidyPlayerFiles();
+    std::vector<std::string> inGameFolder = kLeftAfterTidying;
+    inGameFolder.insert(inGameFolder.begin() + 1, "link.tmp-Ab12Cd");
+    EXPECT_EQ(sortedFilesIn("data"), inGameFolder);
+    EXPECT_EQ(sortedFilesIn(own), kLeftAfterTidying);
+}
+
+// Another copy holding the files may be writing one of them this moment.
+TEST(PlayerFiles, TemporaryFilesOfACopyHoldingTheFilesStay) {
+    TempWorkDir dir;
+    leaveStaleFiles("data");
+    int otherCopy = open("data", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(otherCopy, LOCK_EX), 0);
+    kit::tidyPlayerFiles();
+    close(otherCopy);
+    EXPECT_EQ(readFileBytes("data/save.dat.tmp-Ab12Cd"), savedBytes(1, 1));
+    kit::tidyPlayerFiles();
+    EXPECT_EQ(sortedFilesIn("data"), kLeftAfterTidying);
+}
+
+TEST(PlayerFiles, AWriteLeavesNoTemporaryFile) {
+    TempWorkDir dir;
+    Hiscores hiscores;
+    hiscores.best[0] = 5;
+    ASSERT_TRUE(hiscores.save());
+    ASSERT_TRUE(writeSettings("data/settings.txt", Settings{true, false}));
+    EXPECT_EQ(sortedFilesIn("data"), (std::vector<std::string>{"save.dat", "settings.txt"}));
+}
+
+// A link that leads nowhere is replaced by the file itself, whichever of the
+// two files it stands for; nothing is made where it points.
+struct DanglingCase {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const DanglingCase& c, std::ostream* out) { *out << c.name; }
+
+class DanglingLinkTable : public testing::TestWithParam<DanglingCase> {};
+
+TEST_P(DanglingLinkTable, IsReplacedByARegularFile) {
+    const DanglingCase& c = GetParam();
+    TempWorkDir dir;
+    mkdir("elsewhere", 0755);
+    std::string target = dir.path + "/elsewhere/" + c.name;
+    ASSERT_EQ(symlink(target.c_str(), c.file), 0);
+    {
+        Hiscores hiscores;
+        hiscores.best[0] = 7;
+        ASSERT_TRUE(hiscores.save());
+    }
+    ASSERT_TRUE(writeSettings("data/settings.txt", Settings{true, false}));
+    for (const char* file : {"data/save.dat", "data/settings.txt"}) {
+        struct stat info;
+        ASSERT_EQ(lstat(file, &info), 0) << file;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << file;
+    }
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(7, 0));
+    EXPECT_EQ(readFileBytes("data/settings.txt"), "fullscreen=1\nmute=0\n");
+    EXPECT_TRUE(sortedFilesIn("elsewhere").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DanglingLinkTable,
+                         testing::Values(DanglingCase{"SaveFile", "data/save.dat"},
+                                         DanglingCase{"SettingsFile", "data/settings.txt"}),
+                         CaseName());
+
+}  // namespace
