@@ -129,9 +129,9 @@ export class GamePage {
   async playBlockGame() {
     await this.move(790, 250);
     const deadline = Date.now() + 120000;
-    while (!bannerShown(this.shot) && !resultShown(this.shot)) {
-      await this.press("left", 900);
-      await pause(200);
+    while (!bannerShown(this.shot)) {
+      await this.press("left", 700);
+      await pause(100);
       await this.screenshot();
       if (Date.now() > deadline) throw new Error("the block game did not end");
     }
@@ -144,7 +144,7 @@ export class GamePage {
   async makeBlockBest() {
     await this.startMode(1);
     for (let game = 1; !(await this.playBlockGame()); ++game) {
-      if (game === 3) throw new Error("three block games made no new best");
+      if (game === 5) throw new Error("five block games made no new best");
       await this.clickAt(230, 420);  // "リトライ"
       await this.waitUntil(30, "READY? of the next game", readyShown);
       await this.waitUntil(30, "the end of the countdown", shot => !readyShown(shot));

@@ -8,7 +8,7 @@ import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { PNG } from "pngjs";
 import { launchChromium, servePage } from "./browser.mjs";
-import { GamePage, resultShown, titleShown } from "./game_page.mjs";
+import { GamePage, bannerShown, resultShown, titleShown } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -89,7 +89,7 @@ async function twoTabs(browser) {
   await ring.startMode(0);
   await ring.move(300, 590);  // every arrow into the ground before the archer's feet
   const deadline = Date.now() + 60000;
-  while (!resultShown(ring.shot)) {
+  while (!bannerShown(ring.shot)) {
     await ring.press("left", 50);
     await ring.screenshot();
     if (Date.now() > deadline) throw new Error("the ring game did not end");
