@@ -97,13 +97,17 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
         written = posix::replaceFile(path, bytes, size);
         int gameFolderError = errno;
         // A file the player keeps from writes is their choice, not the place's.
-        if (!written && !own.empty() && !posix::isKeptFromWrites(path)) {
+        bool ownTried = !written && !own.empty() && !posix::isKeptFromWrites(path);
+        if (ownTried) {
             makeFoldersFor(own);
             holdFolder(ownDataFolder());
             written = posix::replaceFile(own.c_str(), bytes, size);
-            if (!written) sayNotWritten(own, errno);
         }
-        if (!written) sayNotWritten(path, gameFolderError);
+        int ownError = errno;
+        if (!written) {
+            sayNotWritten(path, gameFolderError);
+            if (ownTried) sayNotWritten(own, ownError);
+        }
     }
     unlockPlayerFiles();
     return written;

@@ -3,6 +3,7 @@
 // %APPDATA%\nemoris. Once a file is there, it is the one read and written.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,12 @@
 namespace kit {
 
 namespace {
+
+// One mutex for every copy of the game in the player's session; the lock is
+// taken once however deep the calls nest.
+HANDLE lockMutex = nullptr;
+int lockDepth = 0;
+bool lockHeld = false;
 
 std::wstring widen(const char* path) {
     std::wstring wide;
@@ -62,6 +69,7 @@ bool replaceFile(const std::wstring& path, const unsigned char* bytes, int size)
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     std::wstring temporary = path + L".new";
@@ -73,7 +81,9 @@ bool replaceFile(const std::wstring& path, const unsigned char* bytes, int size)
                  written == static_cast<DWORD>(size) && FlushFileBuffers(file);
     whole = CloseHandle(file) && whole;
     if (!whole || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD why = GetLastError();
         DeleteFileW(temporary.c_str());
+        SetLastError(why);
         return false;
     }
     return true;
@@ -88,23 +98,22 @@ int readPlayerFile(const char* path, unsigned char* bytes, int size) {
 }
 
 bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
+    lockPlayerFiles();
     std::wstring roaming = roamingPath(path);
-    if (!roaming.empty() && isFile(roaming)) return replaceFile(roaming, bytes, size);
-    if (replaceFile(widen(path), bytes, size)) return true;
-    if (roaming.empty()) return false;
-    makeFoldersFor(roaming);
-    return replaceFile(roaming, bytes, size);
+    bool written;
+    if (!roaming.empty() && isFile(roaming)) {
+        written = replaceFile(roaming, bytes, size);
+    } else {
+        written = replaceFile(widen(path), bytes, size);
+        if (!written && !roaming.empty()) {
+            makeFoldersFor(roaming);
+            written = replaceFile(roaming, bytes, size);
+        }
+    }
+    if (!written) std::fprintf(stderr, "nemoris: %s could not be written (error %lu)\n", path, GetLastError());
+    unlockPlayerFiles();
+    return written;
 }
-
-namespace {
-
-// One mutex for every copy of the game in the player's session; the lock is
-// taken once however deep the calls nest.
-HANDLE lockMutex = nullptr;
-int lockDepth = 0;
-bool lockHeld = false;
-
-}  // namespace
 
 void lockPlayerFiles() {
     if (lockDepth++ > 0) return;

@@ -243,6 +243,7 @@ TEST(SaveFile, ReadOnlyFileIsReadAndLeftAlone) {
         hiscores.best[1] = 1000;
     }
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(12, 345));
+    EXPECT_EQ(readFileBytes(dir.ownPath(kSaveFile)), "") << "the player's choice, not a place to go around";
 }
 
 }  // namespace

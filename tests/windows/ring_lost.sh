@@ -1,6 +1,7 @@
 # A ring game under Wine, lost to arrows shot into the ground: the result
-# shows the score and the rank title in Japanese; "タイトル" writes the new
-# ring best 0 over the stored -5 and keeps the block best.
+# shows the score and the rank title in Japanese, and the new ring best 0 is
+# in the file over the stored -5 as it shows, the block best kept; leaving
+# through "タイトル" keeps both.
 source "$(dirname "$0")/wine.sh"
 start_display
 make_game_folder
@@ -16,6 +17,7 @@ cp "$SHOT" "$SHOTS/wine-result.png"
 # where two question marks for a failed conversion come to a third as many
 # white pixels.
 check "no rank title drawn" [ "$(count_colour "$SHOT" 340 212 100 35 $WHITE)" -gt 150 ]
+expect_save 0000000059010000
 
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen after the game" title_shown
