@@ -1,7 +1,11 @@
 // The player's files in the page live in the browser's own storage
 // (IndexedDB), so that a reload or a new visit finds them: under a folder
-// that the page mounts and fills from that storage before the game starts,
-// and that every write sends back to it before the game goes on.
+// that the page mounts and fills from that storage before the game starts.
+// Other tabs of the game share that storage, so every read takes the files
+// afresh from it, and every write sends them back before the game goes on,
+// under a lock that the tabs share (the browser's Web Locks) where the
+// browser has one. Where the page found no storage it could use, the files
+// live in the page's memory only and no write counts as saved.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -17,6 +21,12 @@ namespace {
 
 // Where the page mounts the storage (index.html says the same).
 constexpr const char* kStorageFolder = "/player/";
+// How long a tab waits for another that holds the lock before it goes on
+// unheld: a save holds it for a moment only.
+constexpr int kLockWaitMs = 3000;
+
+// The lock is taken once however deep the calls nest.
+int lockDepth = 0;
 
 std::string stored(const char* path) { return kStorageFolder + std::string(path); }
 
@@ -26,6 +36,45 @@ void makeFoldersFor(const std::string& file) {
         mkdir(file.substr(0, slash).c_str(), 0777);
     }
 }
+
+// 1 when the page mounted the browser's storage at the folder.
+EM_JS(int, storageKept, (), { return Module.storageKept ? 1 : 0; });
+
+// Until letGoOfTabs, the other tabs of the game wait for this one before they
+// touch the player's files. The browser lets go by itself when the tab goes.
+EM_ASYNC_JS(void, holdOffTabs, (int waitMs), {
+    if (!navigator.locks) return;
+    const giveUp = new AbortController();
+    const timer = setTimeout(function() { giveUp.abort(); }, waitMs);
+    try {
+        await new Promise(function(held, refused) {
+            navigator.locks
+                .request("nemoris-player-files", {signal: giveUp.signal},
+                         function() {
+                             held();
+                             return new Promise(function(letGo) { Module.letGoOfPlayerFiles = letGo; });
+                         })
+                .catch(refused);
+        });
+    } catch (error) {
+        console.warn("nemoris: the other tabs were not held off the saved bests", error);
+    }
+    clearTimeout(timer);
+});
+
+EM_JS(void, letGoOfTabs, (), {
+    if (Module.letGoOfPlayerFiles) Module.letGoOfPlayerFiles();
+    Module.letGoOfPlayerFiles = null;
+});
+
+// 1 once the folder holds what the storage holds (another tab may have
+// written since the last look).
+EM_ASYNC_JS(int, takeFromStorage, (), {
+    return await new Promise(function(resolve) {
+        FS.syncfs(
+            true, function(error) { resolve(error ? 0 : 1); });
+    });
+});
 
 // 1 once the storage holds what the folder holds.
 EM_ASYNC_JS(int, sendToStorage, (), {
@@ -38,19 +87,31 @@ EM_ASYNC_JS(int, sendToStorage, (), {
 }  // namespace
 
 int readPlayerFile(const char* path, unsigned char* bytes, int size) {
-    return posix::readFile(stored(path).c_str(), bytes, size);
+    lockPlayerFiles();
+    int read = posix::readFile(stored(path).c_str(), bytes, size);
+    unlockPlayerFiles();
+    return read;
 }
 
 bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
+    lockPlayerFiles();
     std::string file = stored(path);
     makeFoldersFor(file);
-    return posix::replaceFile(file.c_str(), bytes, size) && sendToStorage() == 1;
+    bool saved = posix::replaceFile(file.c_str(), bytes, size) && storageKept() == 1 && sendToStorage() == 1;
+    unlockPlayerFiles();
+    return saved;
 }
 
-// Not held yet: the page's tabs share no lock here.
-void lockPlayerFiles() {}
+void lockPlayerFiles() {
+    if (lockDepth++ > 0 || storageKept() == 0) return;
+    holdOffTabs(kLockWaitMs);
+    takeFromStorage();
+}
 
-void unlockPlayerFiles() {}
+void unlockPlayerFiles() {
+    if (lockDepth == 0 || --lockDepth > 0) return;
+    letGoOfTabs();
+}
 
 // Nothing is left behind yet: the page's writes are not held either.
 void tidyPlayerFiles() {}

@@ -155,7 +155,15 @@ bool openMixer() {
 }  // namespace
 
 void openAudio() {
-    if (mixing == nullptr) mixing = SDL_CreateMutex();
+    if (mixing == nullptr) {
+        mixing = SDL_CreateMutex();
+        // A library may end the program with exit(), as Xlib does when the X
+        // server goes away; the statics above are destroyed then while the
+        // device's thread would go on mixing from them. A handler registered
+        // after they were made runs before their destructors, and stops the
+        // device first; after a shutdown it has nothing left to do.
+        std::atexit(closeAudio);
+    }
     // With no sound device the game runs silently, but every WAV is still
     // loaded and checked on SDL's dummy device.
     audioOpen = openMixer();

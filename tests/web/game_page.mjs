@@ -1,0 +1,179 @@
+// The game's page as a player meets it in headless Chromium: real mouse
+// events, screenshots read pixel by pixel, the screens judged as the window
+// tests judge them. What the page's tests share.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { PNG } from "pngjs";
+
+export const pause = ms => new Promise(done => setTimeout(done, ms));
+
+export function pixel(picture, x, y) {
+  const at = (y * picture.width + x) * 4;
+  return [picture.data[at], picture.data[at + 1], picture.data[at + 2]];
+}
+export const same = (a, b) => a.every((value, i) => value === b[i]);
+export function countColour(picture, left, top, width, height, colour) {
+  let count = 0;
+  for (let y = top; y < top + height; ++y)
+    for (let x = left; x < left + width; ++x) if (same(pixel(picture, x, y), colour)) ++count;
+  return count;
+}
+export function countChanged(a, b, left, top, width, height) {
+  let count = 0;
+  for (let y = top; y < top + height; ++y)
+    for (let x = left; x < left + width; ++x) if (!same(pixel(a, x, y), pixel(b, x, y))) ++count;
+  return count;
+}
+export function boxSignature(picture, left, top, width, height) {
+  const values = [];
+  for (let y = top; y < top + height; ++y) for (let x = left; x < left + width; ++x) values.push(...pixel(picture, x, y));
+  return values.join(",");
+}
+// Each channel within 3 of half the colour: under a black veil of half weight.
+export const isVeiled = (seen, colour) => seen.every((value, i) => Math.abs(value - Math.floor(colour[i] / 2)) <= 3);
+
+// What the game's screens show, judged from a screenshot. The banner box lies
+// in the "G" of "GAME OVER"; the result box holds the score and rank lines;
+// only text drawn over the veil is pure white there.
+export const kRed = [255, 0, 0], kWhite = [255, 255, 255], kBlack = [0, 0, 0], kOrange = [255, 122, 0];
+export const kNewOrange = [255, 80, 0];
+export const titleShown = shot => same(pixel(shot, 400, 580), kBlack) && same(pixel(shot, 10, 10), kWhite);
+export const readyShown = shot => countColour(shot, 300, 240, 210, 60, kRed) > 50;
+export const bannerShown = shot => countColour(shot, 245, 250, 55, 40, kWhite) > 50;
+export const resultShown = shot =>
+  countColour(shot, 245, 250, 55, 40, kWhite) === 0 && countColour(shot, 180, 170, 300, 70, kWhite) > 50;
+export const newShown = shot => countColour(shot, 550, 295, 100, 45, kNewOrange) > 20;
+// The title's bar, which shows the best of the mode under the mouse.
+export const bar = shot => boxSignature(shot, 0, 526, 370, 74);
+// The sky at the left edge, where no ring, bird or arrow ever comes.
+export const kSky = { x: 5, y: 300 };
+
+// One tab of the game, one game pixel per page pixel: 800 x 600 unless the
+// page is to have room beside the picture. Screenshots are of the picture,
+// wherever the page placed it; `shot` is the latest, and positions given to
+// the mouse helpers are the picture's. Errors in its console are kept.
+export class GamePage {
+  static async open(browser, address, shotFolder, height = 600) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height, deviceScaleFactor: 1 });
+    return new GamePage(page, address, shotFolder);
+  }
+
+  constructor(page, address, shotFolder) {
+    this.page = page;
+    this.address = address;
+    this.shotFolder = shotFolder;
+    this.shot = null;
+    this.origin = { x: 0, y: 0 };  // of the picture in the page
+    this.consoleErrors = [];
+    page.on("console", message => { if (message.type() === "error") this.consoleErrors.push(message.text()); });
+    page.on("pageerror", error => this.consoleErrors.push(String(error)));
+  }
+
+  async screenshot(name) {
+    this.origin = await this.page.$eval("#canvas", canvas => {
+      const box = canvas.getBoundingClientRect();
+      return { x: Math.round(box.left), y: Math.round(box.top) };
+    });
+    const bytes = await this.page.screenshot({ clip: { ...this.origin, width: 800, height: 600 } });
+    this.shot = PNG.sync.read(Buffer.from(bytes));
+    if (name && this.shotFolder) writeFileSync(join(this.shotFolder, `${name}.png`), bytes);
+    return this.shot;
+  }
+
+  // Polls the check on fresh screenshots; throws when it does not hold in time.
+  async waitUntil(seconds, what, check) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      await this.screenshot();
+      if (await check(this.shot)) return;
+      if (Date.now() > deadline) throw new Error(`${what} did not happen within ${seconds}s`);
+      await pause(100);
+    }
+  }
+
+  async press(button, ms) {
+    await this.page.mouse.down({ button });
+    await pause(ms);
+    await this.page.mouse.up({ button });
+  }
+
+  async move(x, y) {
+    await this.page.mouse.move(this.origin.x + x, this.origin.y + y);
+  }
+
+  // A player's click: the pointer arrives, then the button goes down and up.
+  async clickAt(x, y) {
+    await this.move(x, y);
+    await pause(100);
+    await this.press("left", 100);
+  }
+
+  async openAtTitle() {
+    await this.page.goto(this.address);
+    await this.move(100, 100);
+    await this.waitUntil(60, "the title screen", titleShown);
+  }
+
+  // From the title into a game of the mode (0 ring, 1 block) until play begins.
+  async startMode(mode) {
+    await this.clickAt(400, 300 + 70 * mode);
+    await this.waitUntil(30, "READY?", shot => readyShown(shot) || !titleShown(shot));
+    await this.waitUntil(30, "the end of the countdown", shot => !readyShown(shot));
+  }
+
+  // Looses arrows at full draw across the field, nearly level, until the
+  // block game is over: the birds fall through their path, and most games
+  // hit some. Leaves the page on the result lines; true when the game's
+  // score is a new best.
+  async playBlockGame() {
+    await this.move(790, 250);
+    const deadline = Date.now() + 120000;
+    while (!bannerShown(this.shot)) {
+      await this.press("left", 700);
+      await pause(100);
+      await this.screenshot();
+      if (Date.now() > deadline) throw new Error("the block game did not end");
+    }
+    await this.waitUntil(30, "the result lines", resultShown);
+    return newShown(this.shot);
+  }
+
+  // Block games from the title until one makes a new best; leaves the page
+  // on its result lines.
+  async makeBlockBest() {
+    await this.startMode(1);
+    for (let game = 1; !(await this.playBlockGame()); ++game) {
+      if (game === 5) throw new Error("five block games made no new best");
+      await this.clickAt(230, 420);  // "リトライ"
+      await this.waitUntil(30, "READY? of the next game", readyShown);
+      await this.waitUntil(30, "the end of the countdown", shot => !readyShown(shot));
+    }
+  }
+
+  // The bar under the mode entry at (400, y), lit by the mouse.
+  async barUnder(y) {
+    await this.move(100, 100);
+    await pause(300);
+    await this.move(400, y);
+    await this.waitUntil(10, "the mode entry lit", shot => countColour(shot, 250, y - 10, 300, 60, kOrange) > 50);
+    await pause(500);
+    return bar(await this.screenshot());
+  }
+
+  // The save file in the page's storage folder: [ring best, block best], or
+  // null when there is none.
+  async savedBests() {
+    const bytes = await this.page.evaluate(() => {
+      try {
+        return Array.from(Module.FS.readFile("/player/data/save.dat"));
+      } catch {
+        return null;
+      }
+    });
+    if (bytes === null) return null;
+    if (bytes.length !== 8) throw new Error(`the save file holds ${bytes.length} bytes: ${bytes}`);
+    const values = new DataView(Uint8Array.from(bytes).buffer);
+    return [values.getInt32(0, true), values.getInt32(4, true)];
+  }
+}
