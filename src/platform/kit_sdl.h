@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_aim.h"
 
 namespace kit::sdl {
 
@@ -104,6 +105,19 @@ void trackMouseMotion(const SDL_MouseMotionEvent& event);
 void clearInputQueues();
 // Called by the event pump for every key pressed.
 void notePressedKey(const SDL_KeyboardEvent& event);
+
+// Pads (kit_pad.cpp): opened and closed as they come and go, their events
+// handled, their sticks read once a frame.
+constexpr int kMostPads = 8;
+void openPads();
+void closePads();
+void handlePadEvent(const SDL_Event& event);
+// Fills `sticks` with the sticks of each pad in play this frame, taps of the
+// D-pad since the last call included; returns how many.
+int readPadSticks(aim::PadSticks sticks[kMostPads]);
+// The pads' side of the game's buttons (kMouseLeft, kMouseRight) and keys.
+void setPadButtons(int bits);
+void setPadKey(int key, bool down);
 // SIGHUP (the terminal closed, the player logged out) ends the game as the
 // close button does, unless the game was started to ignore it.
 void catchHangUp();

@@ -295,6 +295,7 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
             notePressedKey(event.key);
             break;
         default:
+            handlePadEvent(event);
             break;
     }
 }
@@ -395,6 +396,7 @@ bool start() {
     }
     sdl::applyIcon();
     sdl::openAudio();
+    sdl::openPads();
     sdl::catchHangUp();
     return true;
 }
@@ -405,6 +407,7 @@ void shutdown() {
     releaseAllFonts();
     sdl::closeAudio();
     sdl::closeWindow();
+    sdl::closePads();
     sdl::clearInputQueues();
     sdl::closeConverter();
     sdl::closeFontLookup();

@@ -7,6 +7,8 @@
 
 ParentPlay::ParentPlay(GameMode mode, kit::Point mouse) : subScene(nullptr), playState(new PlayState{}) {
     initPlayState(*playState, mode, *assets, mouse);
+    // A pad's right stick aims as the bow points: from the archer's hand.
+    kit::setAimCentre({playState->archer.restHandX, playState->archer.restHandY});
     subScene = new Ready(playState);
 }
 

@@ -8,6 +8,12 @@
 
 template <GameMode mode>
 void Playing<mode>::process() {
+    // Before the frame's rules: the draw of the pad that went is let go by
+    // the pause, not loosed as an arrow.
+    if (padLost()) {
+        next = new Pause(playState);
+        return;
+    }
     advance();
     // The end of the game wins over a pause asked for in the same frame, and
     // comes after all the frame's scoring.

@@ -23,8 +23,9 @@ Ready::~Ready() {
 }
 
 void Ready::process() {
-    // Esc pauses the countdown too; the right button, as ever, only play.
-    if (inputIs(kit::kKeyEscape, InputPhase::JustPressed)) {
+    // Esc and a pad unplugged pause the countdown too; the right button, as
+    // ever, only play.
+    if (inputIs(kit::kKeyEscape, InputPhase::JustPressed) || padLost()) {
         pausing = true;
         next = new Pause(playState);
     } else if (frames < static_cast<unsigned>(kCountdownSeconds * framePacer.fps)) {
