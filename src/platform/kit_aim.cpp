@@ -25,18 +25,17 @@ Spot insidePicture(Spot spot, Size picture) {
     return {std::clamp(spot.x, 0.0, picture.width - 1.0), std::clamp(spot.y, 0.0, picture.height - 1.0)};
 }
 
-// How far from `centre` the point may go in the direction (dx, dy) before
-// it leaves the picture, up to `reach`: a point placed on the picture's edge
-// still lies in the stick's direction.
-double reachInside(Spot centre, Spot direction, double reach, Size picture) {
-    double limit = reach;
-    auto fit = [&limit](double from, double step, double last) {
-        if (step > 0) limit = std::min(limit, (last - from) / step);
-        if (step < 0) limit = std::min(limit, -from / step);
-    };
-    fit(centre.x, direction.x, picture.width - 1.0);
-    fit(centre.y, direction.y, picture.height - 1.0);
-    return std::max(limit, 0.0);
+// The point `reach` from `centre` in `direction`, or where that ray leaves
+// the picture: on the edge, still in the stick's direction.
+Spot alongRay(Spot centre, Spot direction, double reach, Size picture) {
+    Spot spot = {centre.x + direction.x * reach, centre.y + direction.y * reach};
+    auto backToX = [&](double edge) { spot = {edge, centre.y + direction.y * (edge - centre.x) / direction.x}; };
+    auto backToY = [&](double edge) { spot = {centre.x + direction.x * (edge - centre.y) / direction.y, edge}; };
+    if (spot.x > picture.width - 1.0) backToX(picture.width - 1.0);
+    if (spot.x < 0.0) backToX(0.0);
+    if (spot.y > picture.height - 1.0) backToY(picture.height - 1.0);
+    if (spot.y < 0.0) backToY(0.0);
+    return spot;
 }
 
 }  // namespace
@@ -69,9 +68,7 @@ void stepPad(Aim& aim, const PadSticks& sticks, Spot pointer, Size picture) {
     double pointing = lengthOf(right);
     if (pointing >= kPointingPush) {
         Spot direction = {right.x / pointing, right.y / pointing};
-        Spot centre = insidePicture(aim.centre, picture);
-        double reach = reachInside(centre, direction, kRightStickReach, picture);
-        spot = {centre.x + direction.x * reach, centre.y + direction.y * reach};
+        spot = alongRay(insidePicture(aim.centre, picture), direction, kRightStickReach, picture);
         moved = true;
     }
 

@@ -31,7 +31,8 @@ struct PadInput {
     bool ignored = false;  // held since the pad was plugged in: counted once let go
     bool tapped = false;   // pressed since the sticks were last read
 
-    void set(bool nowDown) {
+    void set(bool nowDown, bool pluggingIn) {
+        if (nowDown && pluggingIn && !down) ignored = true;
         if (!nowDown) ignored = false;
         if (ignored) return;
         if (nowDown && !down) tapped = true;
@@ -47,6 +48,9 @@ struct Pad {
     PadInput leftStick;  // pushed past its dead zone
     PadInput rightStick;
     Sint16 axes[SDL_CONTROLLER_AXIS_MAX] = {};
+    Uint32 pluggedAt = 0;  // SDL's milliseconds
+
+    bool pluggingIn() const { return SDL_GetTicks() - pluggedAt < kPadPlugInMs; }
 };
 
 Pad pads[kMostPads];
@@ -60,12 +64,14 @@ Pad* padOf(SDL_JoystickID id) {
 }
 
 void followSticks(Pad& pad) {
-    pad.leftStick.set(aim::pastDeadZone(pad.axes[SDL_CONTROLLER_AXIS_LEFTX], pad.axes[SDL_CONTROLLER_AXIS_LEFTY]));
-    pad.rightStick.set(
-        aim::pastDeadZone(pad.axes[SDL_CONTROLLER_AXIS_RIGHTX], pad.axes[SDL_CONTROLLER_AXIS_RIGHTY]));
-    int trigger = pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
-    if (trigger >= kTriggerDraws) pad.trigger.set(true);
-    if (trigger < kTriggerLetsGo) pad.trigger.set(false);
+    bool pluggingIn = pad.pluggingIn();
+    const Sint16* axes = pad.axes;
+    pad.leftStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_LEFTX], axes[SDL_CONTROLLER_AXIS_LEFTY]), pluggingIn);
+    pad.rightStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_RIGHTX], axes[SDL_CONTROLLER_AXIS_RIGHTY]),
+                       pluggingIn);
+    int trigger = axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
+    if (trigger >= kTriggerDraws) pad.trigger.set(true, pluggingIn);
+    if (trigger < kTriggerLetsGo) pad.trigger.set(false, pluggingIn);
 }
 
 // What all pads together hold, handed to the game's buttons and keys.
@@ -97,9 +103,7 @@ void openPad(int index) {
     }
     for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
         free->axes[axis] = SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis));
-    free->leftStick.ignored = true;
-    free->rightStick.ignored = true;
-    free->trigger.ignored = true;
+    free->pluggedAt = SDL_GetTicks();
     followSticks(*free);
 }
 
@@ -146,7 +150,7 @@ void handlePadEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (Pad* pad = padOf(event.cbutton.which); pad != nullptr && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
-                pad->buttons[event.cbutton.button].set(event.type == SDL_CONTROLLERBUTTONDOWN);
+                pad->buttons[event.cbutton.button].set(event.type == SDL_CONTROLLERBUTTONDOWN, pad->pluggingIn());
                 passOnButtons();
             }
             break;

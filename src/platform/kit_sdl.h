@@ -109,6 +109,10 @@ void notePressedKey(const SDL_KeyboardEvent& event);
 // Pads (kit_pad.cpp): opened and closed as they come and go, their events
 // handled, their sticks read once a frame.
 constexpr int kMostPads = 8;
+// SDL hands on a stick's or trigger's first report only once it moves, and a
+// pad's first reports may come a moment after it is plugged in: what a pad
+// says it holds this soon after was held as it came in, and counts once let go.
+constexpr Uint32 kPadPlugInMs = 250;
 void openPads();
 void closePads();
 void handlePadEvent(const SDL_Event& event);
