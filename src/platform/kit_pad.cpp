@@ -28,17 +28,19 @@ constexpr int kTriggerLetsGo = 8192;
 // dead zone).
 struct PadInput {
     bool down = false;     // held, and counted
-    bool ignored = false;  // held since the pad was plugged in: counted once let go
+    bool ignored = false;  // held since the game was not listening: counted once let go
     bool tapped = false;   // pressed since the sticks were last read
 
-    void set(bool nowDown, bool pluggingIn) {
-        if (nowDown && pluggingIn && !down) ignored = true;
+    void set(bool nowDown, bool unheard) {
+        if (nowDown && unheard && !down) ignored = true;
         if (!nowDown) ignored = false;
         if (ignored) return;
         if (nowDown && !down) tapped = true;
         down = nowDown;
     }
 };
+
+bool listening = true;  // false while the game stands still for a lost focus
 
 struct Pad {
     SDL_GameController* controller = nullptr;
@@ -50,7 +52,8 @@ struct Pad {
     Sint16 axes[SDL_CONTROLLER_AXIS_MAX] = {};
     Uint32 pluggedAt = 0;  // SDL's milliseconds
 
-    bool pluggingIn() const { return SDL_GetTicks() - pluggedAt < kPadPlugInMs; }
+    // What the pad does now was not meant for the game.
+    bool unheard() const { return SDL_GetTicks() - pluggedAt < kPadPlugInMs || !listening; }
 };
 
 Pad pads[kMostPads];
@@ -64,14 +67,14 @@ Pad* padOf(SDL_JoystickID id) {
 }
 
 void followSticks(Pad& pad) {
-    bool pluggingIn = pad.pluggingIn();
+    bool unheard = pad.unheard();
     const Sint16* axes = pad.axes;
-    pad.leftStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_LEFTX], axes[SDL_CONTROLLER_AXIS_LEFTY]), pluggingIn);
+    pad.leftStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_LEFTX], axes[SDL_CONTROLLER_AXIS_LEFTY]), unheard);
     pad.rightStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_RIGHTX], axes[SDL_CONTROLLER_AXIS_RIGHTY]),
-                       pluggingIn);
+                       unheard);
     int trigger = axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
-    if (trigger >= kTriggerDraws) pad.trigger.set(true, pluggingIn);
-    if (trigger < kTriggerLetsGo) pad.trigger.set(false, pluggingIn);
+    if (trigger >= kTriggerDraws) pad.trigger.set(true, unheard);
+    if (trigger < kTriggerLetsGo) pad.trigger.set(false, unheard);
 }
 
 // What all pads together hold, handed to the game's buttons and keys.
@@ -150,7 +153,7 @@ void handlePadEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (Pad* pad = padOf(event.cbutton.which); pad != nullptr && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
-                pad->buttons[event.cbutton.button].set(event.type == SDL_CONTROLLERBUTTONDOWN, pad->pluggingIn());
+                pad->buttons[event.cbutton.button].set(event.type == SDL_CONTROLLERBUTTONDOWN, pad->unheard());
                 passOnButtons();
             }
             break;
@@ -165,6 +168,8 @@ void handlePadEvent(const SDL_Event& event) {
             break;
     }
 }
+
+void listenToPads(bool listen) { listening = listen; }
 
 int readPadSticks(aim::PadSticks sticks[kMostPads]) {
     int count = 0;

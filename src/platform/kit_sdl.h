@@ -119,6 +119,9 @@ void handlePadEvent(const SDL_Event& event);
 // Fills `sticks` with the sticks of each pad in play this frame, taps of the
 // D-pad since the last call included; returns how many.
 int readPadSticks(aim::PadSticks sticks[kMostPads]);
+// While the game stands still for a lost focus, what the pads press was meant
+// for another window: it counts once let go.
+void listenToPads(bool listen);
 // The pads' side of the game's buttons (kMouseLeft, kMouseRight) and keys.
 void setPadButtons(int bits);
 void setPadKey(int key, bool down);

@@ -425,7 +425,10 @@ bool pumpEvents() {
     // its sound, still showing its last frame where the window is uncovered
     // or resized.
     bool held = focusLost;
-    if (held) sdl::pauseAllSound();
+    if (held) {
+        sdl::pauseAllSound();
+        sdl::listenToPads(false);
+    }
     while (focusLost && sdl::stillOpen()) {
         sdl::heldForFocus = true;
         SDL_Delay(1);
@@ -436,7 +439,10 @@ bool pumpEvents() {
         }
         if (exposed) present();
     }
-    if (held) sdl::resumeAllSound();
+    if (held) {
+        sdl::resumeAllSound();
+        sdl::listenToPads(true);
+    }
     return sdl::stillOpen();
 }
 

@@ -3,6 +3,8 @@
 // pads come and go, and nonsense from a pad keeps the point in the picture.
 #include <unistd.h>
 
+#include <thread>
+
 #include "kit_fixture.h"
 
 namespace {
@@ -419,4 +421,38 @@ TEST_F(PadTest, TheMouseAndThePadTakeThePointOnWithoutAJump) {
     Frame clicked = frame();
     EXPECT_EQ(clicked.buttons, kit::kMouseLeft);
     EXPECT_EQ(clicked.point.x, 160);
+}
+
+// While another window has the focus the game stands still; what the pad
+// presses meanwhile is for that window, and what it still holds when the
+// focus comes back counts once let go.
+TEST_F(PadTest, PressesWhileAnotherWindowHasTheFocusAreNotTheGames) {
+    SDL_Joystick* pad = plug();
+    auto focus = [](Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        event.window.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+        SDL_PushEvent(&event);
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    // The other window's player, while the game holds still in the pump.
+    std::thread elsewhere([pad, &focus] {
+        SDL_Delay(100);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_Delay(100);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+        SDL_Delay(100);
+        focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+    kit::pumpEvents();
+    elsewhere.join();
+    EXPECT_TRUE(kit::wasHeldForFocus());
+    EXPECT_EQ(frame().buttons, 0);
+    EXPECT_EQ(frame().buttons, 0);
+
+    press(pad, SDL_CONTROLLER_BUTTON_B, false);
+    press(pad, SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(frame().buttons, kit::kMouseLeft);
 }
