@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
+#include "menus/title.h"
 #include "play/arrows.h"
 #include "play/parent_play.h"
 #include "play/pause.h"
@@ -198,6 +199,59 @@ TEST_F(PlayingPadTest, TheMouseAndThePadTakeTheAimOnWithoutAJump) {
     driver->frame();
     EXPECT_LE(state.archer.aim, 2);
     fake::setPadSticks({});
+}
+
+// A player with a pad alone, from the title to the result and back: the left
+// stick to the mode's entry, A on it; in ring mode every arrow into the
+// ground, in block mode no arrow at all; then A on "タイトル".
+TEST(PadStory, AWholeGameOfEachModeIsPlayedWithThePad) {
+    struct Case {
+        GameMode mode;
+        int downFrames;  // of a full push, from the top of the picture to the mode's entry
+    };
+    for (const Case& c : {Case{GameMode::Ring, 22}, Case{GameMode::Block, 27}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode));
+        TempWorkDir dir;
+        loadFakeAssets();
+        input = InputState{};
+        ScreenDriver driver(new Title);
+        auto push = [&driver](int x, int y, int frames) {
+            fake::setPadSticks(leftStick(x, y));
+            driver.frames(frames);
+            fake::setPadSticks({});
+        };
+        auto pressA = [&driver] {
+            fake::setPadButtons(kit::kMouseLeft);
+            driver.frame();
+            fake::setPadButtons(0);
+            driver.frame();
+        };
+
+        push(kFullPush, 0, 30);
+        push(0, kFullPush, c.downFrames);
+        pressA();
+        ASSERT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
+
+        // Down at the ground before the archer's feet, then shots until the end.
+        push(0, kFullPush, 30);
+        for (int frame = 0; frame < 20000 && fake::findText("リトライ") == nullptr; ++frame) {
+            // The result shows once the jingle has played.
+            if (fake::findText("GAME OVER") != nullptr) fake::finishSound(assets->sndGameover);
+            if (c.mode == GameMode::Ring && frame % 40 == 0) {
+                pressA();
+            } else {
+                driver.frame();
+            }
+        }
+        ASSERT_NE(fake::findText("リトライ"), nullptr);
+
+        // Up and right onto "タイトル" (x 430-590, y 400-440).
+        push(0, -kFullPush, 13);
+        push(kFullPush, 0, 5);
+        pressA();
+        EXPECT_NE(dynamic_cast<Title*>(driver.current), nullptr);
+        fake::clearDraws();
+    }
 }
 
 }  // namespace
