@@ -7,11 +7,11 @@
 #include "platform/kit.h"
 
 struct InputSnapshot {
-    std::uint8_t keys[256];    // 1 while the key is down
-    std::uint8_t rightButton;  // nonzero while the right mouse button is down
-    std::uint8_t leftButton;   // nonzero while the left mouse button is down
-    kit::Point mouse;          // game pixels; where this frame's button change happened, if any
-    std::uint8_t padUnplugged; // nonzero in the frame after a pad was unplugged
+    std::uint8_t keys[256];     // 1 while the key is down
+    std::uint8_t rightButton;   // nonzero while the right mouse button is down
+    std::uint8_t leftButton;    // nonzero while the left mouse button is down
+    kit::Point mouse;           // game pixels; where this frame's button change happened, if any
+    std::uint8_t padUnplugged;  // nonzero in the frame after a pad was unplugged
 };
 
 struct InputState {

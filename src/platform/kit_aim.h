@@ -27,8 +27,8 @@ struct PadSticks {
 
 struct Aim {
     bool padOwns = false;
-    Spot padSpot = {0, 0};  // the point while a pad owns it
-    Spot gap = {0, 0};      // from the mouse pointer to the point, left by a pad
+    Spot padSpot = {0, 0};     // the point while a pad owns it
+    Spot gap = {0, 0};         // from the mouse pointer to the point, left by a pad
     Spot centre = {400, 300};  // the right stick turns the point about this
 };
 

@@ -204,9 +204,7 @@ int mouseButtons() {
 
 Point mousePosition() { return sdl::delivering ? sdl::deliveredAt : sdl::aimNow(); }
 
-void setAimCentre(Point centre) {
-    sdl::aiming.centre = {static_cast<double>(centre.x), static_cast<double>(centre.y)};
-}
+void setAimCentre(Point centre) { sdl::aiming.centre = {static_cast<double>(centre.x), static_cast<double>(centre.y)}; }
 
 static_assert(kKeyM == SDL_SCANCODE_M && kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
                   kKeyF11 == SDL_SCANCODE_F11 && kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,

@@ -70,8 +70,7 @@ void followSticks(Pad& pad) {
     bool unheard = pad.unheard();
     const Sint16* axes = pad.axes;
     pad.leftStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_LEFTX], axes[SDL_CONTROLLER_AXIS_LEFTY]), unheard);
-    pad.rightStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_RIGHTX], axes[SDL_CONTROLLER_AXIS_RIGHTY]),
-                       unheard);
+    pad.rightStick.set(aim::pastDeadZone(axes[SDL_CONTROLLER_AXIS_RIGHTX], axes[SDL_CONTROLLER_AXIS_RIGHTY]), unheard);
     int trigger = axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
     if (trigger >= kTriggerDraws) pad.trigger.set(true, unheard);
     if (trigger < kTriggerLetsGo) pad.trigger.set(false, unheard);
@@ -93,7 +92,8 @@ void passOnButtons() {
 
 void openPad(int index) {
     if (!SDL_IsGameController(index) || padOf(SDL_JoystickGetDeviceInstanceID(index)) != nullptr) return;
-    Pad* free = std::find_if(std::begin(pads), std::end(pads), [](const Pad& pad) { return pad.controller == nullptr; });
+    Pad* free =
+        std::find_if(std::begin(pads), std::end(pads), [](const Pad& pad) { return pad.controller == nullptr; });
     if (free == std::end(pads)) return;
     SDL_GameController* controller = SDL_GameControllerOpen(index);
     if (controller == nullptr) return;
@@ -152,7 +152,8 @@ void handlePadEvent(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (Pad* pad = padOf(event.cbutton.which); pad != nullptr && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
+            if (Pad* pad = padOf(event.cbutton.which);
+                pad != nullptr && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
                 pad->buttons[event.cbutton.button].set(event.type == SDL_CONTROLLERBUTTONDOWN, pad->unheard());
                 passOnButtons();
             }

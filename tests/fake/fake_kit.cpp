@@ -134,9 +134,7 @@ void unplugPad() {
     state.padButtons = 0;
     state.padUnplugged = true;
 }
-kit::Point aimCentre() {
-    return {static_cast<int>(state.aim.centre.x), static_cast<int>(state.aim.centre.y)};
-}
+kit::Point aimCentre() { return {static_cast<int>(state.aim.centre.x), static_cast<int>(state.aim.centre.y)}; }
 void setButtons(int bits) { state.buttons = bits; }
 void placeMouse(int x, int y, int buttons) {
     setMouse(x, y);

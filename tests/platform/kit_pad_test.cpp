@@ -126,15 +126,14 @@ TEST_F(PadTest, TheLeftStickMovesThePointPastItsDeadZoneOnACurve) {
         kit::Point after;  // from (500, 300), five frames later
     };
     const Case cases[] = {
-        {0, 0, {500, 300}},
-        {3000, 3000, {500, 300}},        // inside the dead zone, also diagonally
-        {4915, 0, {500, 300}},           // on its edge
-        {11878, 0, {504, 300}},          // a quarter of the way past it: 1/16 of the speed
-        {18841, 0, {516, 300}},          // half way: a quarter of the speed
-        {0, -18841, {500, 283}},         // up
-        {32767, 0, {566, 300}},          // full push
-        {-32768, 0, {433, 300}},         // full push left
-        {32767, 32767, {547, 347}},      // diagonal: full speed, not more
+        {0, 0, {500, 300}},           {3000, 3000, {500, 300}},  // inside the dead zone, also diagonally
+        {4915, 0, {500, 300}},                                   // on its edge
+        {11878, 0, {504, 300}},                                  // a quarter of the way past it: 1/16 of the speed
+        {18841, 0, {516, 300}},                                  // half way: a quarter of the speed
+        {0, -18841, {500, 283}},                                 // up
+        {32767, 0, {566, 300}},                                  // full push
+        {-32768, 0, {433, 300}},                                 // full push left
+        {32767, 32767, {547, 347}},                              // diagonal: full speed, not more
         {-32768, -32768, {452, 252}},
     };
     SDL_Joystick* pad = plug();
@@ -174,10 +173,8 @@ TEST_F(PadTest, TheRightStickPointsFromTheAimCentre) {
         kit::Point point;
     };
     const Case cases[] = {
-        {32767, 0, {285, 488}},
-        {0, -32768, {85, 288}},
-        {23170, -23170, {226, 346}},
-        {16384, 32767, {140, 599}},  // steeply down meets the bottom edge
+        {32767, 0, {285, 488}},      {0, -32768, {85, 288}},
+        {23170, -23170, {226, 346}}, {16384, 32767, {140, 599}},  // steeply down meets the bottom edge
         {-32768, 0, {0, 488}},
     };
     SDL_Joystick* pad = plug();

@@ -120,7 +120,8 @@ TEST_F(PlayingPadTest, AnUnpluggedPadPausesTheGameAndItsDrawLoosesNothing) {
     };
     const Case cases[] = {
         {"a click on the resume button", [](ScreenDriver& screens) { screens.click(kResumeX, kResumeY); }},
-        {"Start on a pad", [](ScreenDriver& screens) {
+        {"Start on a pad",
+         [](ScreenDriver& screens) {
              fake::setKey(kit::kKeyEscape, true);
              screens.frame();
              fake::setKey(kit::kKeyEscape, false);
