@@ -101,6 +101,9 @@ try {
   await page.goto(server.address);
   await waitUntil(60, "the title screen", titleShown);
   await page.evaluate(() => window.testPad.plug());
+  // What a pad holds as it comes in counts only once let go: the player's
+  // first press comes a moment later.
+  await pause(500);
   // The pad's point starts in the middle of the picture, on "リングモード".
   await pressButton(kDpadRight, 100);
   await waitUntil(10, "the ring entry lit under the pad's point", ringEntryLit);
