@@ -29,6 +29,7 @@ void captureInput() {
     input.current.leftButton = static_cast<std::uint8_t>(buttons & kit::kMouseLeft);
     // After the buttons: a press or release taken this frame gives its own place.
     input.current.mouse = kit::mousePosition();
+    input.current.padUnplugged = kit::padUnplugged() ? 1 : 0;
 }
 
 bool inputIs(int index, InputPhase phase) { return phaseOf(index) == phase; }
@@ -36,6 +37,8 @@ bool inputIs(int index, InputPhase phase) { return phaseOf(index) == phase; }
 bool pauseAsked() {
     return inputIs(kRightButtonInput, InputPhase::JustReleased) || inputIs(kit::kKeyEscape, InputPhase::JustPressed);
 }
+
+bool padLost() { return input.current.padUnplugged != 0; }
 
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom) {
     const kit::Point mouse = input.current.mouse;

@@ -7,10 +7,11 @@
 #include "platform/kit.h"
 
 struct InputSnapshot {
-    std::uint8_t keys[256];    // 1 while the key is down
-    std::uint8_t rightButton;  // nonzero while the right mouse button is down
-    std::uint8_t leftButton;   // nonzero while the left mouse button is down
-    kit::Point mouse;          // game pixels; where this frame's button change happened, if any
+    std::uint8_t keys[256];     // 1 while the key is down
+    std::uint8_t rightButton;   // nonzero while the right mouse button is down
+    std::uint8_t leftButton;    // nonzero while the left mouse button is down
+    kit::Point mouse;           // game pixels; where this frame's button change happened, if any
+    std::uint8_t padUnplugged;  // nonzero in the frame after a pad was unplugged
 };
 
 struct InputState {
@@ -32,6 +33,9 @@ bool inputIs(int index, InputPhase phase);
 // The player asks to pause a game or to go on with it: the right button
 // released, or Esc pressed.
 bool pauseAsked();
+// A pad was unplugged: a game stops at once, as consoles do, and the player
+// goes on by the mouse or by a pad.
+bool padLost();
 // The left button is in `phase` and this frame's mouse lies inside the
 // rectangle, every bound included.
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom);

@@ -108,6 +108,19 @@ Point mousePosition();
 // copied into `path` (at most `size` bytes with its end); false when none was.
 bool takeDroppedFile(char* path, int size);
 
+// Gamepads, any of several, plugged in at any time, play through the same
+// three calls: the left stick and the D-pad move the point that
+// mousePosition() gives, the right stick places it in its direction from the
+// aim centre; A or the right trigger is the left button, B the right one and
+// Start the Esc key. The last one moved of the mouse and the pads owns the
+// point; the other takes it on from where it stands. A button held while its
+// pad is plugged in counts once it has been let go.
+
+// The point that the right stick turns the aim about (the archer's hand).
+void setAimCentre(Point centre);
+// True once after a pad has been unplugged: call it once per frame.
+bool padUnplugged();
+
 // Drawing
 
 Color color(int r, int g, int b);

@@ -1,5 +1,6 @@
 // The mouse: button changes queued in order, the position in game pixels; and
-// the keyboard, with taps kept for the next frame.
+// the keyboard, with taps kept for the next frame. The pads (kit_pad.cpp) hold
+// the same two buttons and the Esc key, and move the same point.
 //
 // A press or release is queued together with where the pointer was at that
 // moment. The game takes one change per button each frame, possibly some
@@ -7,18 +8,21 @@
 // change it is told where that change happened, so a click made just before
 // the pointer moves on lands where the player clicked. In every other frame
 // it is told where the pointer is now.
+//
+// Of the mouse and the pads, the last one moved owns the point (kit_aim.cpp).
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "platform/kit.h"
+#include "platform/kit_aim.h"
 #include "platform/kit_sdl.h"
 
 namespace kit::sdl {
 
 namespace {
 
-// A press or release, where it happened in window points, and when among all
+// A press or release, where it happened in game pixels, and when among all
 // the queued changes of both buttons.
 struct Change {
     bool down;
@@ -63,10 +67,15 @@ ButtonQueue leftButton;
 ButtonQueue rightButton;
 unsigned changesQueued = 0;
 Point pointer = {0, 0};      // the latest position, in window points
+bool pointerSeen = false;    // the mouse has shown where it is
+aim::Aim aiming;             // who owns the point the game reads, and where it stands
+int mouseBits = 0;           // the buttons the mouse holds
+int padBits = 0;             // the buttons the pads hold
 bool delivering = false;     // the last mouseButtons() handed out a change...
 Point deliveredAt = {0, 0};  // ...that happened here
 
 bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
+bool heldByPad[256] = {};         // keys that a pad's button stands for, held
 
 // Where the key of a code lies on the player's keyboard. A letter is the key
 // that the layout prints it on (M mutes on an AZERTY keyboard too, where it
@@ -84,26 +93,75 @@ const Change* later(const Change* a, const Change* b) {
     return a->order > b->order ? a : b;
 }
 
-// A window position in game pixels: the game pixel shown under the middle
-// of the window pixel, also in the bars around the picture.
-Point toGame(Point at) {
+// A window position in game pixels: within the game pixel shown under the
+// middle of the window pixel, also in the bars around the picture.
+aim::Spot toGame(Point at) {
     const SDL_Rect& picture = screen.picture;
-    if (picture.w <= 0 || picture.h <= 0) return at;
-    double x = ((at.x + 0.5) * screen.pixelsPerPoint - picture.x) * screen.width / picture.w;
-    double y = ((at.y + 0.5) * screen.pixelsPerPoint - picture.y) * screen.height / picture.h;
-    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+    if (picture.w <= 0 || picture.h <= 0) return {static_cast<double>(at.x), static_cast<double>(at.y)};
+    return {((at.x + 0.5) * screen.pixelsPerPoint - picture.x) * screen.width / picture.w,
+            ((at.y + 0.5) * screen.pixelsPerPoint - picture.y) * screen.height / picture.h};
+}
+
+// Where a pad takes the point up: the mouse's, or the picture's middle
+// while the mouse has not shown where it is.
+aim::Spot pointerSpot() {
+    if (pointerSeen) return toGame(pointer);
+    return {screen.width / 2.0, screen.height / 2.0};
+}
+
+Point aimNow() { return aim::aimPoint(aiming, toGame(pointer)); }
+
+// The mouse moved: it owns the point again.
+void moveMouseTo(Point at) {
+    if (pointerSeen && at.x == pointer.x && at.y == pointer.y) return;
+    if (pointerSeen) aim::moveMouse(aiming, toGame(pointer), toGame(at));
+    pointer = at;
+    pointerSeen = true;
+}
+
+// The mouse's own pointer is shown only while the mouse aims.
+void showPointerWhileMouseAims() {
+    int shown = aiming.padOwns ? SDL_DISABLE : SDL_ENABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != shown) SDL_ShowCursor(shown);
+}
+
+// A button changed for the mouse or a pad: the game's button is down while
+// either holds it.
+void queueButtons() {
+    int bits = mouseBits | padBits;
+    leftButton.push({(bits & kMouseLeft) != 0, aimNow(), changesQueued++});
+    rightButton.push({(bits & kMouseRight) != 0, aimNow(), changesQueued++});
 }
 
 }  // namespace
 
 void queueMouseButton(const SDL_MouseButtonEvent& event) {
-    pointer = {event.x, event.y};
-    Change change = {event.type == SDL_MOUSEBUTTONDOWN, pointer, changesQueued++};
-    if (event.button == SDL_BUTTON_LEFT) leftButton.push(change);
-    if (event.button == SDL_BUTTON_RIGHT) rightButton.push(change);
+    moveMouseTo({event.x, event.y});
+    showPointerWhileMouseAims();
+    int bit = event.button == SDL_BUTTON_LEFT ? kMouseLeft : event.button == SDL_BUTTON_RIGHT ? kMouseRight : 0;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        mouseBits |= bit;
+    } else {
+        mouseBits &= ~bit;
+    }
+    queueButtons();
 }
 
-void trackMouseMotion(const SDL_MouseMotionEvent& event) { pointer = {event.x, event.y}; }
+void trackMouseMotion(const SDL_MouseMotionEvent& event) {
+    moveMouseTo({event.x, event.y});
+    showPointerWhileMouseAims();
+}
+
+void setPadButtons(int bits) {
+    if (bits == padBits) return;
+    padBits = bits;
+    queueButtons();
+}
+
+void setPadKey(int key, bool down) {
+    if (down && !heldByPad[key]) pressedSinceRead[key] = true;
+    heldByPad[key] = down;
+}
 
 void notePressedKey(const SDL_KeyboardEvent& event) {
     if (event.keysym.scancode < 256) pressedSinceRead[event.keysym.scancode] = true;
@@ -114,8 +172,13 @@ void clearInputQueues() {
     rightButton = ButtonQueue();
     changesQueued = 0;
     pointer = {0, 0};
+    pointerSeen = false;
+    aiming = aim::Aim();
+    mouseBits = 0;
+    padBits = 0;
     delivering = false;
     std::fill(std::begin(pressedSinceRead), std::end(pressedSinceRead), false);
+    std::fill(std::begin(heldByPad), std::end(heldByPad), false);
 }
 
 }  // namespace kit::sdl
@@ -123,6 +186,11 @@ void clearInputQueues() {
 namespace kit {
 
 int mouseButtons() {
+    aim::PadSticks sticks[sdl::kMostPads];
+    int pads = sdl::readPadSticks(sticks);
+    for (int pad = 0; pad < pads; ++pad)
+        aim::stepPad(sdl::aiming, sticks[pad], sdl::pointerSpot(), {sdl::screen.width, sdl::screen.height});
+    sdl::showPointerWhileMouseAims();
     const sdl::Change* left = sdl::leftButton.take();
     const sdl::Change* right = sdl::rightButton.take();
     const sdl::Change* shown = sdl::later(left, right);
@@ -134,7 +202,9 @@ int mouseButtons() {
     return bits;
 }
 
-Point mousePosition() { return sdl::toGame(sdl::delivering ? sdl::deliveredAt : sdl::pointer); }
+Point mousePosition() { return sdl::delivering ? sdl::deliveredAt : sdl::aimNow(); }
+
+void setAimCentre(Point centre) { sdl::aiming.centre = {static_cast<double>(centre.x), static_cast<double>(centre.y)}; }
 
 static_assert(kKeyM == SDL_SCANCODE_M && kKeyR == SDL_SCANCODE_R && kKeySpace == SDL_SCANCODE_SPACE && kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
                   kKeyF11 == SDL_SCANCODE_F11 && kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,
@@ -145,7 +215,7 @@ void readKeyboard(std::uint8_t keys[256]) {
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int key = 0; key < 256; ++key) {
         int place = sdl::placeOf(key);
-        keys[key] = (place < count && state[place] != 0) || sdl::pressedSinceRead[place] ? 1 : 0;
+        keys[key] = (place < count && state[place] != 0) || sdl::pressedSinceRead[place] || sdl::heldByPad[key] ? 1 : 0;
     }
     std::fill(std::begin(sdl::pressedSinceRead), std::end(sdl::pressedSinceRead), false);
 }

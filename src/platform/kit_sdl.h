@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_aim.h"
 
 namespace kit::sdl {
 
@@ -104,6 +105,26 @@ void trackMouseMotion(const SDL_MouseMotionEvent& event);
 void clearInputQueues();
 // Called by the event pump for every key pressed.
 void notePressedKey(const SDL_KeyboardEvent& event);
+
+// Pads (kit_pad.cpp): opened and closed as they come and go, their events
+// handled, their sticks read once a frame.
+constexpr int kMostPads = 8;
+// SDL hands on a stick's or trigger's first report only once it moves, and a
+// pad's first reports may come a moment after it is plugged in: what a pad
+// says it holds this soon after was held as it came in, and counts once let go.
+constexpr Uint32 kPadPlugInMs = 250;
+void openPads();
+void closePads();
+void handlePadEvent(const SDL_Event& event);
+// Fills `sticks` with the sticks of each pad in play this frame, taps of the
+// D-pad since the last call included; returns how many.
+int readPadSticks(aim::PadSticks sticks[kMostPads]);
+// While the game stands still for a lost focus, what the pads press was meant
+// for another window: it counts once let go.
+void listenToPads(bool listen);
+// The pads' side of the game's buttons (kMouseLeft, kMouseRight) and keys.
+void setPadButtons(int bits);
+void setPadKey(int key, bool down);
 // SIGHUP (the terminal closed, the player logged out) ends the game as the
 // close button does, unless the game was started to ignore it.
 void catchHangUp();

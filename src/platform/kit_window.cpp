@@ -301,6 +301,7 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
             SDL_free(event.drop.file);
             break;
         default:
+            handlePadEvent(event);
             break;
     }
 }
@@ -401,6 +402,7 @@ bool start() {
     }
     sdl::applyIcon();
     sdl::openAudio();
+    sdl::openPads();
     sdl::catchHangUp();
     return true;
 }
@@ -411,6 +413,7 @@ void shutdown() {
     releaseAllFonts();
     sdl::closeAudio();
     sdl::closeWindow();
+    sdl::closePads();
     sdl::clearInputQueues();
     sdl::closeConverter();
     sdl::closeFontLookup();
@@ -428,7 +431,10 @@ bool pumpEvents() {
     // its sound, still showing its last frame where the window is uncovered
     // or resized.
     bool held = focusLost;
-    if (held) sdl::pauseAllSound();
+    if (held) {
+        sdl::pauseAllSound();
+        sdl::listenToPads(false);
+    }
     while (focusLost && sdl::stillOpen()) {
         sdl::heldForFocus = true;
         SDL_Delay(1);
@@ -439,7 +445,10 @@ bool pumpEvents() {
         }
         if (exposed) present();
     }
-    if (held) sdl::resumeAllSound();
+    if (held) {
+        sdl::resumeAllSound();
+        sdl::listenToPads(true);
+    }
     return sdl::stillOpen();
 }
 

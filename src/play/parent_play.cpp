@@ -55,6 +55,8 @@ const Replay* lastGameReplay() { return hasLastGame ? &lastGame : nullptr; }
 ParentPlay::ParentPlay(GameMode mode, kit::Point mouse) : subScene(nullptr), playState(new PlayState{}) {
     recorder.begin(mode, mouse, *assets);
     initPlayState(*playState, mode, *assets, mouse);
+    // A pad's right stick aims as the bow points: from the archer's hand.
+    kit::setAimCentre({playState->archer.restHandX, playState->archer.restHandY});
     subScene = new Ready(playState);
 }
 

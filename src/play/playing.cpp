@@ -8,6 +8,12 @@
 
 template <GameMode mode>
 void Playing<mode>::process() {
+    // Before the frame's rules: the draw of the pad that went is let go by
+    // the pause, not loosed as an arrow.
+    if (padLost()) {
+        next = new Pause(playState);
+        return;
+    }
     const PlayStep step = playStep(*playState, playInputOf(input));
     if (step == PlayStep::Ends) {
         next = new GameOver(playState);

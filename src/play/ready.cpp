@@ -32,7 +32,8 @@ Ready::~Ready() {
 }
 
 void Ready::process() {
-    const PlayStep step = countdownStep(frames, playInputOf(input));
+    // A pad unplugged pauses the countdown as Esc does.
+    const PlayStep step = padLost() ? PlayStep::Pauses : countdownStep(frames, playInputOf(input));
     if (step == PlayStep::Pauses) {
         pausing = true;
         next = new Pause(playState);

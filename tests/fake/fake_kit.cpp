@@ -33,6 +33,10 @@ struct State {
     int clock = 0;
     kit::Point mouse{0, 0};
     int buttons = 0;
+    kit::aim::Aim aim;
+    kit::aim::PadSticks padSticks;
+    int padButtons = 0;
+    bool padUnplugged = false;
     std::uint8_t keys[256] = {};
     bool muted = false;
     bool fullscreen = false;
@@ -105,6 +109,8 @@ void addText(Draw kind, int x, int y, const std::string& text, kit::Color color,
     state.draws.push_back(call);
 }
 
+kit::aim::Spot spotOf(kit::Point point) { return {static_cast<double>(point.x), static_cast<double>(point.y)}; }
+
 }  // namespace
 
 void reset() {
@@ -118,7 +124,18 @@ void scriptRandom(std::initializer_list<int> values) {
     state.randomScript.assign(values);
     state.randomNext = 0;
 }
-void setMouse(int x, int y) { state.mouse = {x, y}; }
+void setMouse(int x, int y) {
+    if (x != state.mouse.x || y != state.mouse.y) kit::aim::moveMouse(state.aim, spotOf(state.mouse), spotOf({x, y}));
+    state.mouse = {x, y};
+}
+void setPadSticks(const kit::aim::PadSticks& sticks) { state.padSticks = sticks; }
+void setPadButtons(int bits) { state.padButtons = bits; }
+void unplugPad() {
+    state.padSticks = kit::aim::PadSticks();
+    state.padButtons = 0;
+    state.padUnplugged = true;
+}
+kit::Point aimCentre() { return {static_cast<int>(state.aim.centre.x), static_cast<int>(state.aim.centre.y)}; }
 void setButtons(int bits) { state.buttons = bits; }
 void placeMouse(int x, int y, int buttons) {
     setMouse(x, y);
@@ -284,8 +301,17 @@ int random(int max) {
 }
 
 void readKeyboard(std::uint8_t keys[256]) { std::memcpy(keys, state.keys, 256); }
-int mouseButtons() { return state.buttons; }
-Point mousePosition() { return state.mouse; }
+int mouseButtons() {
+    kit::aim::stepPad(state.aim, state.padSticks, fake::spotOf(state.mouse), {800, 600});
+    return state.buttons | state.padButtons;
+}
+Point mousePosition() { return kit::aim::aimPoint(state.aim, fake::spotOf(state.mouse)); }
+void setAimCentre(Point centre) { state.aim.centre = fake::spotOf(centre); }
+bool padUnplugged() {
+    bool was = state.padUnplugged;
+    state.padUnplugged = false;
+    return was;
+}
 
 Color color(int r, int g, int b) { return static_cast<Color>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF)); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_aim.h"
 
 namespace fake {
 
@@ -54,6 +55,14 @@ void setMouse(int x, int y);
 void setButtons(int bits);
 // The mouse at (x, y) with exactly these buttons down: a player's hand in one frame.
 void placeMouse(int x, int y, int buttons = 0);
+// A pad: its sticks moved this frame by the kit's own rules, the buttons it
+// holds (kit::kMouseLeft / kit::kMouseRight bits), and its unplugging, seen by
+// the next padUnplugged(). The mouse and the pad share the point as in the kit.
+void setPadSticks(const kit::aim::PadSticks& sticks);
+void setPadButtons(int bits);
+void unplugPad();
+// The point that setAimCentre was last given.
+kit::Point aimCentre();
 // A key (kit::kKey...) down or up from the next readKeyboard() on.
 void setKey(int key, bool down);
 void closeWindow();
