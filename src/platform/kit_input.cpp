@@ -1,5 +1,6 @@
-// The mouse: button changes queued in order, the position in game pixels; and
-// the keyboard, with taps kept for the next frame.
+// The mouse: button changes queued in order, the position in game pixels; a
+// finger on a touch screen, which works as the mouse's left button; and the
+// keyboard, with taps kept for the next frame.
 //
 // A press or release is queued together with where the pointer was at that
 // moment. The game takes one change per button each frame, possibly some
@@ -24,6 +25,10 @@ struct Change {
     bool down;
     Point at;
     unsigned order;
+    // A finger's press: no pointer hovered there before it, so the game is
+    // shown the place for one frame (an entry lights, the bow turns to it)
+    // before the press itself.
+    bool arrivesFirst = false;
 };
 
 // The changes of one button not yet handed to the game, oldest first.
@@ -48,6 +53,14 @@ struct ButtonQueue {
         ++count;
     }
 
+    // The place of a finger's press not yet shown to the game; it is shown
+    // now, and the press itself is taken a frame later.
+    const Change* arrival() {
+        if (count == 0 || !changes[first].arrivesFirst) return nullptr;
+        changes[first].arrivesFirst = false;
+        return &changes[first];
+    }
+
     // The change handed to the game now, or null when the state stays.
     const Change* take() {
         if (count == 0) return nullptr;
@@ -65,6 +78,12 @@ unsigned changesQueued = 0;
 Point pointer = {0, 0};      // the latest position, in window points
 bool delivering = false;     // the last mouseButtons() handed out a change...
 Point deliveredAt = {0, 0};  // ...that happened here
+
+// The finger that works as the left button: the first one down, until it
+// lifts. Fingers put down beside it change nothing.
+bool fingerDown = false;
+SDL_TouchID fingerDevice = 0;
+SDL_FingerID finger = 0;
 
 bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
 
@@ -105,6 +124,26 @@ void queueMouseButton(const SDL_MouseButtonEvent& event) {
 
 void trackMouseMotion(const SDL_MouseMotionEvent& event) { pointer = {event.x, event.y}; }
 
+void trackFinger(const SDL_TouchFingerEvent& event) {
+    if (event.type == SDL_FINGERDOWN && !fingerDown) {
+        fingerDown = true;
+        fingerDevice = event.touchId;
+        finger = event.fingerId;
+    } else if (!fingerDown || event.touchId != fingerDevice || event.fingerId != finger) {
+        return;
+    }
+    // A finger's place comes as a share of the window's width and height.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(screen.window, &width, &height);
+    pointer = {static_cast<int>(std::floor(event.x * static_cast<float>(width))),
+               static_cast<int>(std::floor(event.y * static_cast<float>(height)))};
+    if (event.type == SDL_FINGERMOTION) return;
+    bool down = event.type == SDL_FINGERDOWN;
+    if (!down) fingerDown = false;
+    leftButton.push({down, pointer, changesQueued++, down});
+}
+
 void notePressedKey(const SDL_KeyboardEvent& event) {
     if (event.keysym.scancode < 256) pressedSinceRead[event.keysym.scancode] = true;
 }
@@ -115,6 +154,7 @@ void clearInputQueues() {
     changesQueued = 0;
     pointer = {0, 0};
     delivering = false;
+    fingerDown = false;
     std::fill(std::begin(pressedSinceRead), std::end(pressedSinceRead), false);
 }
 
@@ -123,9 +163,13 @@ void clearInputQueues() {
 namespace kit {
 
 int mouseButtons() {
-    const sdl::Change* left = sdl::leftButton.take();
-    const sdl::Change* right = sdl::rightButton.take();
-    const sdl::Change* shown = sdl::later(left, right);
+    // A finger's place is shown before its press, with the buttons as they were.
+    const sdl::Change* shown = sdl::leftButton.arrival();
+    if (shown == nullptr) {
+        const sdl::Change* left = sdl::leftButton.take();
+        const sdl::Change* right = sdl::rightButton.take();
+        shown = sdl::later(left, right);
+    }
     sdl::delivering = shown != nullptr;
     if (shown != nullptr) sdl::deliveredAt = shown->at;
     int bits = 0;
