@@ -8,7 +8,8 @@ import puppeteer from "puppeteer-core";
 
 // Static files as a web server sends them; wasm with its own type, so that
 // the browser compiles it while it downloads.
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png" };
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png",
+                 ".webmanifest": "application/manifest+json" };
 
 // Serves the folder; resolves to the page's address and a way to stop.
 export async function servePage(folder) {
