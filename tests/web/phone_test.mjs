@@ -77,9 +77,15 @@ class Phone {
   }
 
   async turn(orientation) {
-    this.orientation = orientation;
+    this.scale = kScale;
     await this.page.setViewport({ ...orientation, deviceScaleFactor: kScale, isMobile: true, hasTouch: true,
                                   isLandscape: orientation.width > orientation.height });
+  }
+
+  // The same browser as a desktop's: a mouse, no touch screen.
+  async becomeDesktop() {
+    this.scale = 1;
+    await this.page.setViewport({ width: 1000, height: 600 });
   }
 
   async close() {
@@ -110,8 +116,8 @@ class Phone {
 
   // The colour shown over the middle of a game pixel in the last screenshot.
   pixel(x, y, shot = this.shot) {
-    const px = Math.floor((this.box.left + ((x + 0.5) * this.box.width) / 800) * kScale);
-    const py = Math.floor((this.box.top + ((y + 0.5) * this.box.height) / 600) * kScale);
+    const px = Math.floor((this.box.left + ((x + 0.5) * this.box.width) / 800) * this.scale);
+    const py = Math.floor((this.box.top + ((y + 0.5) * this.box.height) / 600) * this.scale);
     const at = (py * shot.width + px) * 4;
     return [shot.data[at], shot.data[at + 1], shot.data[at + 2]];
   }
@@ -342,6 +348,25 @@ await story("upright, the picture is whole at the top; turning keeps the taps ex
   await phone.turn(kPortrait);
   await pause(300);
   await phone.startRingGame();
+});
+
+await story("fullscreen at the first tap and by the control; F11 at its first press on a desktop", kLandscape, async phone => {
+  const shownWhole = () => phone.page.evaluate(() => document.fullscreenElement === document.documentElement);
+  await phone.openAtTitle();
+  await phone.tap(20, 20);
+  await phone.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 })
+    .catch(() => fail("the first tap did not ask for the whole screen"));
+  await phone.tapElement("#fullscreen");
+  await phone.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 })
+    .catch(() => fail("the fullscreen control did not leave fullscreen"));
+
+  await phone.becomeDesktop();
+  await phone.openAtTitle();
+  if (!(await phone.hidden("pause"))) fail("a pause control without a touch screen");
+  await phone.page.keyboard.press("F11");
+  await phone.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 })
+    .catch(() => fail("F11 did not fill the screen at its first press"));
+  if (!(await shownWhole())) fail("F11 filled the screen with something other than the page");
 });
 
 await story("installable: a manifest, and the service worker takes control", kLandscape, async phone => {
