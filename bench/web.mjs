@@ -1,13 +1,17 @@
 // What the page costs: its transfer size compressed as a server sends it,
 // the time to its first title frame in headless Chromium, and the main
-// thread's busy time per game frame on the title and in ring play.
-// Run after scripts/build-web:  node bench/web.mjs [SECONDS per screen]
+// thread's busy time per game frame on the title and in ring play. With
+// --fast-4g the files come gzipped over a phone's fast 4G link as Chromium's
+// DevTools emulate it (9 Mbit/s down, 1.5 up, 165 ms), for the start alone.
+// Run after scripts/build-web:  node bench/web.mjs [SECONDS per screen] [--fast-4g]
 import { readFileSync } from "node:fs";
 import { gzipSync, brotliCompressSync } from "node:zlib";
 import { launchChromium, servePage } from "../tests/web/browser.mjs";
 
 const folder = new URL("../build/web/", import.meta.url).pathname;
-const seconds = Number(process.argv[2] || 10);
+const options = process.argv.slice(2);
+const overFast4g = options.includes("--fast-4g");
+const seconds = Number(options.find(option => !option.startsWith("--")) || 10);
 
 const kb = bytes => (bytes / 1024).toFixed(0);
 let total = { raw: 0, gzip: 0, brotli: 0 };
@@ -20,7 +24,7 @@ for (const name of ["index.html", "nemoris.js", "nemoris.wasm", "nemoris.data"])
 }
 console.log(`| total | ${kb(total.raw)} KB | ${kb(total.gzip)} KB | ${kb(total.brotli)} KB |\n`);
 
-const server = await servePage(folder);
+const server = await servePage(folder, { compress: overFast4g });
 const chromium = await launchChromium();
 const page = await chromium.browser.newPage();
 await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -92,6 +96,11 @@ const busySeconds = async () => {
 };
 const pause = ms => new Promise(done => setTimeout(done, ms));
 
+if (overFast4g) {
+  await session.send("Network.enable");
+  await session.send("Network.emulateNetworkConditions", { offline: false, latency: 60 * 2.75,
+    downloadThroughput: (9e6 / 8) * 0.9, uploadThroughput: (1.5e6 / 8) * 0.9 });
+}
 await page.goto(`${server.address}`);
 await page.waitForFunction(() => window.firstTitleFrame !== null, { timeout: 60000 });
 const start = await page.evaluate(() => window.firstTitleFrame);
@@ -107,6 +116,12 @@ steps["first title frame"] = start;
 console.log("| step | ms after the navigation began |\n|---|---|");
 for (const [step, at] of Object.entries(steps).sort((a, b) => a[1] - b[1])) console.log(`| ${step} | ${at.toFixed(0)} |`);
 console.log();
+
+if (overFast4g) {
+  await chromium.close();
+  server.stop();
+  process.exit(0);
+}
 
 async function measure(name) {
   const busyBefore = await busySeconds();

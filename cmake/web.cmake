@@ -32,6 +32,9 @@ endfunction()
 
 # The page: index.html, the program's .js and .wasm, and its .data with the
 # pictures, the sounds and the two faces cut down to the game's characters.
+# The sounds' Vorbis quality (oggenc's scale, -1 to 10): as loud as the
+# WAVs and, to the ear, the same; a tenth of their size.
+set(NEMORIS_WEB_SOUND_QUALITY 3)
 function(nemoris_web_page program)
   set(fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts)
   set(faces /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
@@ -46,10 +49,25 @@ function(nemoris_web_page program)
   add_custom_command(OUTPUT ${cut_faces}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-fonts ${fonts} ${game_texts} -- ${faces}
     DEPENDS ${game_texts} ${faces} ${PROJECT_SOURCE_DIR}/tools/web-fonts VERBATIM)
-  add_custom_target(${program}_fonts DEPENDS ${cut_faces})
-  add_dependencies(${program} ${program}_fonts)
-  file(GLOB data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/image/* ${PROJECT_SOURCE_DIR}/data/sound/*)
-  set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS "${data_files};${cut_faces}")
+  # The sounds compressed to Ogg Vorbis at the same levels, each under its
+  # own name: the mixer tells a file's format from its first bytes, and the
+  # desktop keeps the WAVs. They were nearly all of what a player downloads.
+  find_program(OGGENC oggenc REQUIRED)
+  set(sounds ${CMAKE_CURRENT_BINARY_DIR}/sound)
+  file(GLOB waves CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/sound/*.wav)
+  set(compressed)
+  foreach(wave ${waves})
+    get_filename_component(name ${wave} NAME)
+    add_custom_command(OUTPUT ${sounds}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${sounds}
+      COMMAND ${OGGENC} --quiet --quality=${NEMORIS_WEB_SOUND_QUALITY} --output=${sounds}/${name} ${wave}
+      DEPENDS ${wave} VERBATIM)
+    list(APPEND compressed ${sounds}/${name})
+  endforeach()
+  add_custom_target(${program}_data DEPENDS ${cut_faces} ${compressed})
+  add_dependencies(${program} ${program}_data)
+  file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/image/*)
+  set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS "${pictures};${compressed};${cut_faces}")
   # The game's waits hand the thread to the browser (Asyncify); the player's
   # files live in the browser's storage (IDBFS). The memory starts at what
   # the loaded pictures and sounds take, rather than growing to it by steps.
@@ -59,8 +77,13 @@ function(nemoris_web_page program)
     # What SDL's browser side calls in the page's runtime
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/src/platform/web/sdl-runtime.json
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/image@/data/image"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/sound@/data/sound"
+    "SHELL:--preload-file ${sounds}@/data/sound"
     "SHELL:--preload-file ${fonts}@/fonts")
   configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html index.html COPYONLY)
   configure_file(${PROJECT_SOURCE_DIR}/data/image/icon.png icon.png COPYONLY)
+  # What a phone's home screen shows of the page once installed
+  configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/manifest.webmanifest manifest.webmanifest COPYONLY)
+  foreach(size 192 512)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/nemoris-${size}.png icon-${size}.png COPYONLY)
+  endforeach()
 endfunction()

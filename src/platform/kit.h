@@ -46,8 +46,9 @@ void setWindowIcon(const char* path);
 bool start();
 void shutdown();
 // Handles the window's events. False once the window has been closed. While
-// the window has lost the focus, it keeps pumping in 1 ms sleeps and returns
-// only when the focus is back or the window is closed, so the game stands still.
+// the window has lost the focus or is out of sight, it keeps pumping in 1 ms
+// sleeps and returns only when it is back or the window is closed, so the
+// game stands still.
 bool pumpEvents();
 // True when a pump has held the game still for a lost focus since the last
 // call: the time held is no lag to make up.

@@ -1,6 +1,7 @@
-// The mouse: button changes queued in order, the position in game pixels; and
-// the keyboard, with taps kept for the next frame. The pads (kit_pad.cpp) hold
-// the same two buttons and the Esc key, and move the same point.
+// The mouse: button changes queued in order, the position in game pixels; a
+// finger on a touch screen, which works as the mouse; and the keyboard, with
+// taps kept for the next frame. The pads (kit_pad.cpp) hold the same two
+// buttons and the Esc key, and move the same point.
 //
 // A press or release is queued together with where the pointer was at that
 // moment. The game takes one change per button each frame, possibly some
@@ -28,6 +29,10 @@ struct Change {
     bool down;
     Point at;
     unsigned order;
+    // A finger's press: no pointer hovered there before it, so the game is
+    // shown the place for one frame (an entry lights, the bow turns to it)
+    // before the press itself.
+    bool arrivesFirst = false;
 };
 
 // The changes of one button not yet handed to the game, oldest first.
@@ -52,6 +57,14 @@ struct ButtonQueue {
         ++count;
     }
 
+    // The place of a finger's press not yet shown to the game; it is shown
+    // now, and the press itself is taken a frame later.
+    const Change* arrival() {
+        if (count == 0 || !changes[first].arrivesFirst) return nullptr;
+        changes[first].arrivesFirst = false;
+        return &changes[first];
+    }
+
     // The change handed to the game now, or null when the state stays.
     const Change* take() {
         if (count == 0) return nullptr;
@@ -73,6 +86,12 @@ int mouseBits = 0;           // the buttons the mouse holds
 int padBits = 0;             // the buttons the pads hold
 bool delivering = false;     // the last mouseButtons() handed out a change...
 Point deliveredAt = {0, 0};  // ...that happened here
+
+// The finger that works as the left button: the first one down, until it
+// lifts. Fingers put down beside it change nothing.
+bool fingerDown = false;
+SDL_TouchID fingerDevice = 0;
+SDL_FingerID finger = 0;
 
 bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
 bool heldByPad[256] = {};         // keys that a pad's button stands for, held
@@ -125,11 +144,11 @@ void showPointerWhileMouseAims() {
     if (SDL_ShowCursor(SDL_QUERY) != shown) SDL_ShowCursor(shown);
 }
 
-// A button changed for the mouse or a pad: the game's button is down while
-// either holds it.
-void queueButtons() {
+// A button changed for the mouse, a finger or a pad: the game's button is
+// down while any of them holds it.
+void queueButtons(bool fingerPress = false) {
     int bits = mouseBits | padBits;
-    leftButton.push({(bits & kMouseLeft) != 0, aimNow(), changesQueued++});
+    leftButton.push({(bits & kMouseLeft) != 0, aimNow(), changesQueued++, fingerPress});
     rightButton.push({(bits & kMouseRight) != 0, aimNow(), changesQueued++});
 }
 
@@ -163,6 +182,32 @@ void setPadKey(int key, bool down) {
     heldByPad[key] = down;
 }
 
+void trackFinger(const SDL_TouchFingerEvent& event) {
+    if (event.type == SDL_FINGERDOWN && !fingerDown) {
+        fingerDown = true;
+        fingerDevice = event.touchId;
+        finger = event.fingerId;
+    } else if (!fingerDown || event.touchId != fingerDevice || event.fingerId != finger) {
+        return;
+    }
+    // A finger's place comes as a share of the window's width and height.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(screen.window, &width, &height);
+    moveMouseTo({static_cast<int>(std::floor(event.x * static_cast<float>(width))),
+                 static_cast<int>(std::floor(event.y * static_cast<float>(height)))});
+    showPointerWhileMouseAims();
+    if (event.type == SDL_FINGERMOTION) return;
+    bool down = event.type == SDL_FINGERDOWN;
+    if (down) {
+        mouseBits |= kMouseLeft;
+    } else {
+        fingerDown = false;
+        mouseBits &= ~kMouseLeft;
+    }
+    queueButtons(down);
+}
+
 void notePressedKey(const SDL_KeyboardEvent& event) {
     if (event.keysym.scancode < 256) pressedSinceRead[event.keysym.scancode] = true;
 }
@@ -177,6 +222,7 @@ void clearInputQueues() {
     mouseBits = 0;
     padBits = 0;
     delivering = false;
+    fingerDown = false;
     std::fill(std::begin(pressedSinceRead), std::end(pressedSinceRead), false);
     std::fill(std::begin(heldByPad), std::end(heldByPad), false);
 }
@@ -191,9 +237,13 @@ int mouseButtons() {
     for (int pad = 0; pad < pads; ++pad)
         aim::stepPad(sdl::aiming, sticks[pad], sdl::pointerSpot(), {sdl::screen.width, sdl::screen.height});
     sdl::showPointerWhileMouseAims();
-    const sdl::Change* left = sdl::leftButton.take();
-    const sdl::Change* right = sdl::rightButton.take();
-    const sdl::Change* shown = sdl::later(left, right);
+    // A finger's place is shown before its press, with the buttons as they were.
+    const sdl::Change* shown = sdl::leftButton.arrival();
+    if (shown == nullptr) {
+        const sdl::Change* left = sdl::leftButton.take();
+        const sdl::Change* right = sdl::rightButton.take();
+        shown = sdl::later(left, right);
+    }
     sdl::delivering = shown != nullptr;
     if (shown != nullptr) sdl::deliveredAt = shown->at;
     int bits = 0;

@@ -68,6 +68,10 @@ bool rendersInSoftware(const SDL_RendererInfo& info);
 // The window's flags beyond hidden: on the desktop the player may resize it;
 // in the page the canvas keeps the picture's size and the page scales it.
 Uint32 windowFlags();
+// Input from beside SDL's events, taken at the start of every pump: in the
+// page, its pause control, which is the Esc key to the game; nothing on the
+// desktop.
+void pumpPageControls();
 // Called after every present: the page hands the browser the thread at least
 // once a frame, so that it shows the frame and passes on the mouse.
 void afterPresent();
@@ -102,6 +106,8 @@ void releaseDrawingCaches();
 // Called by the event pump for every mouse event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void trackMouseMotion(const SDL_MouseMotionEvent& event);
+// Called by the event pump for every finger event.
+void trackFinger(const SDL_TouchFingerEvent& event);
 void clearInputQueues();
 // Called by the event pump for every key pressed.
 void notePressedKey(const SDL_KeyboardEvent& event);

@@ -5,8 +5,8 @@
 //   events pumped (focus holds, exposures, closing);
 // - pixels read back for tests, the error report, and the kit's set-up and
 //   run calls;
-// - the window's flags, waits and what follows a present are the platform's
-//   (kit_window_desktop.cpp, kit_window_web.cpp).
+// - the window's flags, fullscreen, waits and what follows a present are the
+//   platform's (kit_window_desktop.cpp, kit_window_web.cpp).
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -276,15 +276,25 @@ bool stillOpen() {
 
 std::string droppedFile;  // the last file dropped on the window, not yet taken
 
-void handleEvent(const SDL_Event& event, bool& focusLost) {
+// What holds the game still: another window has the focus, or the window is
+// out of sight (minimised; in the page, another tab or app, or the screen off).
+struct Hold {
+    bool focusLost = false;
+    bool hidden = false;
+    bool any() const { return focusLost || hidden; }
+};
+
+void handleEvent(const SDL_Event& event, Hold& hold) {
     switch (event.type) {
         case SDL_QUIT:
             closed = true;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusLost = false;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hold.focusLost = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hold.focusLost = false;
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN) hold.hidden = true;
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN) hold.hidden = false;
             break;
         case SDL_MOUSEMOTION:
             trackMouseMotion(event.motion);
@@ -292,6 +302,11 @@ void handleEvent(const SDL_Event& event, bool& focusLost) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             queueMouseButton(event.button);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            trackFinger(event.tfinger);
             break;
         case SDL_KEYDOWN:
             notePressedKey(event.key);
@@ -370,6 +385,9 @@ bool start() {
     sdl::findDataFolder();
     // A truncated WAV is a broken file, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    // A finger is the kit's own left button (kit_input.cpp); SDL's mouse
+    // made of the same touch would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl::prepareVideo();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         sdl::reportNoDisplay();
@@ -425,22 +443,23 @@ void shutdown() {
 
 bool pumpEvents() {
     SDL_Event event;
-    bool focusLost = false;
-    while (SDL_PollEvent(&event)) sdl::handleEvent(event, focusLost);
-    // The game stands still while another window has the focus, and so does
-    // its sound, still showing its last frame where the window is uncovered
-    // or resized.
-    bool held = focusLost;
+    sdl::Hold hold;
+    sdl::pumpPageControls();
+    while (SDL_PollEvent(&event)) sdl::handleEvent(event, hold);
+    // The game stands still while another window has the focus or it is out
+    // of sight, and so does its sound, still showing its last frame where
+    // the window is uncovered or resized.
+    bool held = hold.any();
     if (held) {
         sdl::pauseAllSound();
         sdl::listenToPads(false);
     }
-    while (focusLost && sdl::stillOpen()) {
+    while (hold.any() && sdl::stillOpen()) {
         sdl::heldForFocus = true;
         SDL_Delay(1);
         bool exposed = false;
         while (SDL_PollEvent(&event)) {
-            sdl::handleEvent(event, focusLost);
+            sdl::handleEvent(event, hold);
             exposed = exposed || sdl::isExposure(event);
         }
         if (exposed) present();
@@ -463,11 +482,6 @@ bool wasHeldForFocus() {
     bool held = sdl::heldForFocus;
     sdl::heldForFocus = false;
     return held;
-}
-
-void setFullscreen(bool fullscreen) {
-    if (screen.window != nullptr)
-        SDL_SetWindowFullscreen(screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void setTransparentColor(int r, int g, int b) {

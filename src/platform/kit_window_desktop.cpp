@@ -1,5 +1,6 @@
-// A window of the game's own on the desktop: the player may resize it, and
-// waits are short sleeps between looks at the events.
+// A window of the game's own on the desktop: the player may resize it or
+// have it fill the screen, and waits are short sleeps between looks at the
+// events.
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
 
@@ -7,11 +8,18 @@ namespace kit::sdl {
 
 Uint32 windowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
 
+void pumpPageControls() {}
+
 void afterPresent() {}
 
 }  // namespace kit::sdl
 
 namespace kit {
+
+void setFullscreen(bool fullscreen) {
+    if (sdl::screen.window != nullptr)
+        SDL_SetWindowFullscreen(sdl::screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 void wait(int ms) {
     for (int step = 0; step < ms; ++step) {

@@ -24,9 +24,49 @@ EM_ASYNC_JS(void, yieldToBrowser, (), {
     });
 });
 
+// The page's pause control counts its presses until the game takes them.
+EM_JS(int, takePausePresses, (), {
+    const control = document.getElementById("pause");
+    if (control && !control.dataset.watched) {
+        control.dataset.watched = "1";
+        Module.pausePresses = 0;
+        control.addEventListener("click", function() { Module.pausePresses += 1; });
+    }
+    const presses = Module.pausePresses || 0;
+    Module.pausePresses = 0;
+    return presses;
+});
+
+bool fullscreenAsked = false;  // as the game last asked
+
+// The whole page fills the screen, its controls with it, or goes back. A
+// browser lets a page do so only just after the player's press, so a saved
+// fullscreen is not taken up at the start.
+EM_JS(void, turnPageFullscreen, (), {
+    const pressed = navigator.userActivation ? navigator.userActivation.isActive : true;
+    if (!pressed || !document.fullscreenEnabled) return;
+    if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+    } else {
+        document.documentElement.requestFullscreen({navigationUI : "hide"}).catch(function() {});
+    }
+});
+
 }  // namespace
 
 Uint32 windowFlags() { return 0; }
+
+// A press of the pause control is the Esc key, which pauses and resumes.
+void pumpPageControls() {
+    if (takePausePresses() == 0) return;
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.windowID = SDL_GetWindowID(screen.window);
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+}
 
 // A frame that leaves no time to wait still lets the page show it and hand
 // over the mouse.
@@ -38,6 +78,14 @@ void afterPresent() {
 }  // namespace kit::sdl
 
 namespace kit {
+
+// The player may leave the page's fullscreen with the browser's own Esc or
+// the page's control, unknown to the game: a change of the game's wish turns
+// the page over from however it stands, so the key works at its first press.
+void setFullscreen(bool fullscreen) {
+    if (fullscreen != sdl::fullscreenAsked) sdl::turnPageFullscreen();
+    sdl::fullscreenAsked = fullscreen;
+}
 
 void wait(int ms) {
     sdl::yielded = true;

@@ -25,6 +25,18 @@ void pushMotion(int x, int y) {
     SDL_PushEvent(&event);
 }
 
+// A finger on the touch screen, its place a share of the window's size.
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    event.tfinger.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+    SDL_PushEvent(&event);
+}
+
 void expectMouseAt(int x, int y) {
     kit::Point mouse = kit::mousePosition();
     EXPECT_EQ(mouse.x, x);
@@ -198,4 +210,50 @@ TEST_F(KitTest, AKeyTapQuickerThanAFrameIsDownInOneReadAndUpInTheNext) {
     EXPECT_EQ(keys[kit::kKeyM], 0);
     kit::readKeyboard(keys);
     EXPECT_EQ(keys[kit::kKeyEscape], 0);
+}
+
+// A tap on "終了" (game 400, 440) in a window twice the picture's size: the
+// game sees the finger arrive with no button down (the entry lights), then
+// the press and the release where the finger was.
+TEST_F(KitTest, AFingersTapShowsItsPlaceThenPressesAndReleasesThere) {
+    resizeWindow(1600, 1200);
+    pushFinger(SDL_FINGERDOWN, 7, 801.0f / 1600, 881.0f / 1200);
+    pushFinger(SDL_FINGERUP, 7, 801.0f / 1600, 881.0f / 1200);
+    kit::pumpEvents();
+
+    const int expected[] = {0, kit::kMouseLeft, 0, 0};
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(kit::mouseButtons(), expected[frame]) << frame;
+        expectMouseAt(400, 440);
+    }
+}
+
+// The bow follows the finger that draws it; a second finger put down, moved
+// and lifted beside it neither shoots nor turns the bow.
+TEST_F(KitTest, TheFirstFingerIsTheButtonAndOthersChangeNothing) {
+    pushFinger(SDL_FINGERDOWN, 1, 0.25f, 0.5f);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft);
+    expectMouseAt(200, 300);
+
+    pushFinger(SDL_FINGERMOTION, 1, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 2, 0.75f, 0.75f);
+    pushFinger(SDL_FINGERMOTION, 2, 0.9f, 0.9f);
+    pushFinger(SDL_FINGERUP, 2, 0.9f, 0.9f);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft);
+    expectMouseAt(400, 150);
+
+    pushFinger(SDL_FINGERUP, 1, 0.5f, 0.25f);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    expectMouseAt(400, 150);
+
+    // Lifted, the first finger leaves the button to the next one down.
+    pushFinger(SDL_FINGERDOWN, 2, 0.125f, 0.5f);
+    kit::pumpEvents();
+    EXPECT_EQ(kit::mouseButtons(), 0);
+    EXPECT_EQ(kit::mouseButtons(), kit::kMouseLeft);
+    expectMouseAt(100, 300);
 }

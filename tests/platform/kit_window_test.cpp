@@ -1,4 +1,7 @@
 // Start-up, presenting, the event pump and waiting.
+#include <chrono>
+#include <thread>
+
 #include "kit_fixture.h"
 
 namespace {
@@ -80,6 +83,26 @@ TEST_F(KitTest, APumpHeldByALostFocusReturnsWhenTheFocusIsBack) {
 
 TEST_F(KitTest, APumpHeldByALostFocusReturnsWhenTheWindowCloses) {
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushQuit();
+    EXPECT_FALSE(kit::pumpEvents());
+}
+
+// Minimised, or in the page another tab or app in front: the game stands
+// still until the window is in sight again.
+TEST_F(KitTest, APumpHeldWhileTheWindowIsOutOfSightReturnsWhenItIsShown) {
+    kit::wasHeldForFocus();
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    std::thread showing([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    });
+    int before = kit::milliseconds();
+    EXPECT_TRUE(kit::pumpEvents());
+    showing.join();
+    EXPECT_GE(kit::milliseconds() - before, 250);
+    EXPECT_TRUE(kit::wasHeldForFocus());
+
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
     pushQuit();
     EXPECT_FALSE(kit::pumpEvents());
 }

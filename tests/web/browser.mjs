@@ -4,20 +4,31 @@ import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 // Static files as a web server sends them; wasm with its own type, so that
 // the browser compiles it while it downloads.
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png" };
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png",
+                 ".webmanifest": "application/manifest+json" };
 
-// Serves the folder; resolves to the page's address and a way to stop.
-export async function servePage(folder) {
+// Serves the folder; resolves to the page's address and a way to stop. With
+// `compress`, files go out gzipped to a browser that takes them so, as most
+// web servers send them.
+export async function servePage(folder, { compress = false } = {}) {
   const root = resolve(folder);
+  const gzipped = new Map();  // compressed once, not while the page waits
   const server = createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname.replace(/\/$/, "/index.html");
     try {
-      const body = readFileSync(join(root, name.replace(/\.\.+/g, "")));
-      response.writeHead(200, { "Content-Type": kTypes[extname(name)] || "application/octet-stream" });
+      let body = readFileSync(join(root, name.replace(/\.\.+/g, "")));
+      const headers = { "Content-Type": kTypes[extname(name)] || "application/octet-stream" };
+      if (compress && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+        if (!gzipped.has(name)) gzipped.set(name, gzipSync(body, { level: 9 }));
+        body = gzipped.get(name);
+        headers["Content-Encoding"] = "gzip";
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404);
