@@ -18,6 +18,16 @@
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
 
+// The mouse moved to a place in the window, in window points.
+inline void pushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {

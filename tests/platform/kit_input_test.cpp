@@ -16,15 +16,6 @@ void pushButton(Uint8 button, bool down, int x = 10, int y = 10) {
     SDL_PushEvent(&event);
 }
 
-void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = SDL_GetWindowID(kit::sdl::screen.window);
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-}
-
 // A finger on the touch screen, its place a share of the window's size.
 void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_Event event{};

@@ -26,13 +26,9 @@ Frame frames(int count) {
     return last;
 }
 
-void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = SDL_GetWindowID(kit::sdl::screen.window);
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
+// The mouse moved, and the kit has heard of it.
+void moveMouse(int x, int y) {
+    pushMotion(x, y);
     kit::pumpEvents();
 }
 
@@ -270,7 +266,7 @@ TEST_F(PadTest, AnyOfSeveralPadsPlays) {
 
 TEST_F(PadTest, AJoystickWithoutAMappingIsLeftAlone) {
     SDL_Joystick* stick = plug(SDL_JOYSTICK_TYPE_UNKNOWN);
-    pushMotion(100, 100);
+    moveMouse(100, 100);
     press(stick, SDL_CONTROLLER_BUTTON_A, true);
     SDL_JoystickSetVirtualAxis(stick, 0, 32767);
     tilt(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
@@ -316,7 +312,7 @@ TEST_F(PadTest, APlayersMappingMakesAJoystickAPad) {
 // A pad that comes in with its trigger, A and a stick held does nothing
 // until each is let go; then each works again.
 TEST_F(PadTest, WhatIsHeldAsAPadComesInCountsOnceLetGo) {
-    pushMotion(100, 100);
+    moveMouse(100, 100);
     SDL_Joystick* pad = plugJustNow(SDL_JOYSTICK_TYPE_GAMECONTROLLER, [](SDL_Joystick* joystick) {
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
@@ -385,7 +381,7 @@ TEST_F(PadTest, NonsenseFromAPadKeepsThePointInThePicture) {
 // on from where the other left it: the bow never jumps.
 TEST_F(PadTest, TheMouseAndThePadTakeThePointOnWithoutAJump) {
     SDL_Joystick* pad = plug();
-    pushMotion(400, 300);
+    moveMouse(400, 300);
     EXPECT_EQ(frame().point.x, 400);
     tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     EXPECT_EQ(frames(6).point.x, 480);
@@ -394,12 +390,12 @@ TEST_F(PadTest, TheMouseAndThePadTakeThePointOnWithoutAJump) {
 
     // The mouse moves 4 pixels left: so does the point, and half that again
     // towards the pointer.
-    pushMotion(396, 300);
+    moveMouse(396, 300);
     EXPECT_EQ(frame().point.x, 474);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     // Moved on, the point meets the pointer and follows it as ever.
-    pushMotion(300, 300);
-    pushMotion(200, 300);
+    moveMouse(300, 300);
+    moveMouse(200, 300);
     EXPECT_EQ(frame().point.x, 200);
 
     // The pad takes it on from the mouse.
