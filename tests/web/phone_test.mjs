@@ -5,12 +5,15 @@
 // Called as: node phone_test.mjs <folder of the built page> [folder for screenshots]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { PNG } from "pngjs";
 import { launchChromium, servePage } from "./browser.mjs";
 
 const builtFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
+// The desktop's sounds, which the page's are made from.
+const soundFolder = join(dirname(fileURLToPath(import.meta.url)), "../../data/sound");
 const kScale = 3;
 const kLandscape = { width: 844, height: 390 };
 const kPortrait = { width: 390, height: 844 };
@@ -376,7 +379,7 @@ await story("the title music sounds in the page as loud as on the desktop", kLan
   const rate = await phone.page.evaluate(() => Module.SDL2.audioContext.sampleRate);
   await phone.page.waitForFunction(seconds => window.heard.length >= seconds, { timeout: 30000 }, 4 * rate);
   const heard = await phone.page.evaluate(() => window.heard.slice(0));
-  const wave = readFileSync(join(builtFolder, "../../data/sound/opening.wav"));
+  const wave = readFileSync(join(soundFolder, "opening.wav"));
   const data = wave.indexOf("data") + 8;
   const waveRate = wave.readUInt32LE(24);
   const played = [];
