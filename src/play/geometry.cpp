@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -39,35 +40,34 @@ constexpr double kHalfPiRest = 0x1.b839a252049c1p-104;
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 
 // Taylor series to the 22nd power: beyond pi / 4 their next terms lie far
-// below a double's last bit.
+// below a double's last bit. Their coefficients, highest power first.
+constexpr double kSineTerms[] = {-1.0 / 51090942171709440000.0, 1.0 / 121645100408832000.0,
+                                 -1.0 / 355687428096000.0,      1.0 / 1307674368000.0,
+                                 -1.0 / 6227020800.0,           1.0 / 39916800.0,
+                                 -1.0 / 362880.0,               1.0 / 5040.0,
+                                 -1.0 / 120.0,                  1.0 / 6.0};
+constexpr double kCosineTerms[] = {-1.0 / 1124000727777607680000.0, 1.0 / 2432902008176640000.0,
+                                   -1.0 / 6402373705728000.0,       1.0 / 20922789888000.0,
+                                   -1.0 / 87178291200.0,            1.0 / 479001600.0,
+                                   -1.0 / 3628800.0,                1.0 / 40320.0,
+                                   -1.0 / 720.0,                    1.0 / 24.0};
+
+// The series' tail in the square of the angle, by Horner's rule.
+template <std::size_t kTerms>
+double seriesTail(const double (&terms)[kTerms], double r2) {
+    double sum = terms[0];
+    for (std::size_t term = 1; term < kTerms; ++term) sum = sum * r2 + terms[term];
+    return sum;
+}
+
 double sineNearZero(double r) {
     const double r2 = r * r;
-    double sum = -1.0 / 51090942171709440000.0;
-    sum = sum * r2 + 1.0 / 121645100408832000.0;
-    sum = sum * r2 - 1.0 / 355687428096000.0;
-    sum = sum * r2 + 1.0 / 1307674368000.0;
-    sum = sum * r2 - 1.0 / 6227020800.0;
-    sum = sum * r2 + 1.0 / 39916800.0;
-    sum = sum * r2 - 1.0 / 362880.0;
-    sum = sum * r2 + 1.0 / 5040.0;
-    sum = sum * r2 - 1.0 / 120.0;
-    sum = sum * r2 + 1.0 / 6.0;
-    return r - r * r2 * sum;
+    return r - r * r2 * seriesTail(kSineTerms, r2);
 }
 
 double cosineNearZero(double r) {
     const double r2 = r * r;
-    double sum = -1.0 / 1124000727777607680000.0;
-    sum = sum * r2 + 1.0 / 2432902008176640000.0;
-    sum = sum * r2 - 1.0 / 6402373705728000.0;
-    sum = sum * r2 + 1.0 / 20922789888000.0;
-    sum = sum * r2 - 1.0 / 87178291200.0;
-    sum = sum * r2 + 1.0 / 479001600.0;
-    sum = sum * r2 - 1.0 / 3628800.0;
-    sum = sum * r2 + 1.0 / 40320.0;
-    sum = sum * r2 - 1.0 / 720.0;
-    sum = sum * r2 + 1.0 / 24.0;
-    return 1.0 - r2 * 0.5 + r2 * r2 * sum;
+    return 1.0 - r2 * 0.5 + r2 * r2 * seriesTail(kCosineTerms, r2);
 }
 
 struct Reduced {
