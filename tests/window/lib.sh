@@ -185,7 +185,7 @@ write_save() {
 # What the game's screens show, judged from $SHOT. The banner box lies in the
 # "G" of "GAME OVER" and the "A" of "GAME CLEAR"; the result box holds the
 # score and rank lines; only text drawn over the veil is pure white there.
-readonly RED=255,0,0 WHITE=255,255,255 NEW_ORANGE=255,80,0
+readonly RED=255,0,0 WHITE=255,255,255 NEW_ORANGE=255,80,0 YELLOW=255,255,0
 ready_shown() { [ "$(count_colour "$SHOT" 300 240 210 60 $RED)" -gt 50 ]; }
 ready_gone() { ! ready_shown; }
 title_shown() { [ "$(pixel "$SHOT" 400 580)" = 0,0,0 ] && [ "$(pixel "$SHOT" 10 10)" = $WHITE ]; }
@@ -194,6 +194,10 @@ result_shown() {
   [ "$(count_colour "$SHOT" 245 250 55 40 $WHITE)" -eq 0 ] &&
     [ "$(count_colour "$SHOT" 180 170 300 70 $WHITE)" -gt 50 ]
 }
+# The result screen's score, as its pixels, to compare with another's.
+result_score() { white_signature "$1" 340 170 100 40; }
+# The mark in the corner while a replay is watched.
+replay_mark_shown() { [ "$(count_colour "$SHOT" 700 566 100 30 $YELLOW)" -gt 20 ]; }
 
 # The sky at the left edge, where no ring, bird or arrow ever comes: the
 # place to see the veil of the pause and result screens. $SKY is its colour

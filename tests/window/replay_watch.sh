@@ -3,9 +3,6 @@
 # watches it again with the REPLAY mark, to the same result; Esc leaves a
 # replay for the title screen; broken files are named in one line, exit 1.
 source "$(dirname "$0")/lib.sh"
-readonly YELLOW=255,255,0
-replay_mark_shown() { [ "$(count_colour "$SHOT" 700 566 100 30 $YELLOW)" -gt 20 ]; }
-result_score() { white_signature "$1" 340 170 100 40; }
 
 start_display
 make_game_folder

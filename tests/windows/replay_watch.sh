@@ -2,9 +2,6 @@
 # watched again from its result screen with R, to the same score; a recorded
 # game with a Japanese name watched from the command line, then left with Esc.
 source "$(dirname "$0")/wine.sh"
-readonly YELLOW=255,255,0
-replay_mark_shown() { [ "$(count_colour "$SHOT" 700 566 100 30 $YELLOW)" -gt 20 ]; }
-result_score() { white_signature "$1" 340 170 100 40; }
 
 start_display
 make_game_folder
