@@ -87,3 +87,15 @@ function(nemoris_web_page program)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/nemoris-${size}.png icon-${size}.png COPYONLY)
   endforeach()
 endfunction()
+
+# The program run by Node rather than a page: the same game and kit built as
+# the page's, with the machine's files as they are (NODERAWFS) and the exit
+# code of main, so that `node nemoris_node.js --verify FILE` checks a replay
+# with the page's build and no browser, display or sound. The program is in
+# the one file: the loader would fetch a .wasm beside it by a URL, which
+# Node's fetch does not take for a path.
+function(nemoris_node_program program)
+  set_target_properties(${program} PROPERTIES SUFFIX .js)
+  target_link_options(${program} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1)
+endfunction()
