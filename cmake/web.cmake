@@ -95,7 +95,8 @@ endfunction()
 # the one file: the loader would fetch a .wasm beside it by a URL, which
 # Node's fetch does not take for a path.
 function(nemoris_node_program program)
-  set_target_properties(${program} PROPERTIES SUFFIX .js)
+  set(arguments ${PROJECT_SOURCE_DIR}/src/platform/web/node-arguments.js)
+  set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS ${arguments})
   target_link_options(${program} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1)
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 "SHELL:--pre-js ${arguments}")
 endfunction()
