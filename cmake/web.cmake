@@ -87,3 +87,16 @@ function(nemoris_web_page program)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/nemoris-${size}.png icon-${size}.png COPYONLY)
   endforeach()
 endfunction()
+
+# The program run by Node rather than a page: the same game and kit built as
+# the page's, with the machine's files as they are (NODERAWFS) and the exit
+# code of main, so that `node nemoris_node.js --verify FILE` checks a replay
+# with the page's build and no browser, display or sound. The program is in
+# the one file: the loader would fetch a .wasm beside it by a URL, which
+# Node's fetch does not take for a path.
+function(nemoris_node_program program)
+  set(arguments ${PROJECT_SOURCE_DIR}/src/platform/web/node-arguments.js)
+  set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS ${arguments})
+  target_link_options(${program} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 "SHELL:--pre-js ${arguments}")
+endfunction()

@@ -28,7 +28,10 @@ constexpr int kLockWaitMs = 3000;
 // The lock is taken once however deep the calls nest.
 int lockDepth = 0;
 
-std::string stored(const char* path) { return kStorageFolder + std::string(path); }
+// The game names the player's files from their folder, in the storage; a
+// path from the root is a file the page put in its memory outside it (a
+// replay dropped on the page) or, run by Node, a file of the machine's.
+std::string stored(const char* path) { return path[0] == '/' ? path : kStorageFolder + std::string(path); }
 
 void makeFoldersFor(const std::string& file) {
     for (std::string::size_type slash = file.find('/', 1); slash != std::string::npos;
@@ -67,6 +70,12 @@ EM_JS(void, letGoOfTabs, (), {
     Module.letGoOfPlayerFiles = null;
 });
 
+// The page offers the last game's replay for download: it hears of every
+// file the game writes, kept or not.
+EM_JS(void, tellPageOfWrite, (const char* path), {
+    if (Module.playerFileWritten) Module.playerFileWritten(UTF8ToString(path));
+});
+
 // 1 once the folder holds what the storage holds (another tab may have
 // written since the last look).
 EM_ASYNC_JS(int, takeFromStorage, (), {
@@ -97,7 +106,9 @@ bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     lockPlayerFiles();
     std::string file = stored(path);
     makeFoldersFor(file);
-    bool saved = posix::replaceFile(file.c_str(), bytes, size) && storageKept() == 1 && sendToStorage() == 1;
+    bool written = posix::replaceFile(file.c_str(), bytes, size);
+    if (written) tellPageOfWrite(path);
+    bool saved = written && storageKept() == 1 && sendToStorage() == 1;
     unlockPlayerFiles();
     return saved;
 }

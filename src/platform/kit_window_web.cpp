@@ -12,6 +12,9 @@ namespace kit::sdl {
 
 namespace {
 
+// The page names the files dropped on it short.
+constexpr int kDroppedPathBytes = 256;
+
 bool yielded = false;  // the browser has had the thread since the last present
 
 // A message to ourselves comes back as soon as the browser has run what is
@@ -37,6 +40,17 @@ EM_JS(int, takePausePresses, (), {
     return presses;
 });
 
+// The path of the file the page last put in its memory from a drop, into
+// `path` (at most `size` bytes with its end); 0 when none came since the last
+// call.
+EM_JS(int, takeDroppedPath, (char* path, int size), {
+    const dropped = Module.droppedPath;
+    Module.droppedPath = null;
+    if (!dropped) return 0;
+    stringToUTF8(dropped, path, size);
+    return 1;
+});
+
 bool fullscreenAsked = false;  // as the game last asked
 
 // The whole page fills the screen, its controls with it, or goes back. A
@@ -56,8 +70,17 @@ EM_JS(void, turnPageFullscreen, (), {
 
 Uint32 windowFlags() { return 0; }
 
-// A press of the pause control is the Esc key, which pauses and resumes.
+// A file dropped on the page comes as one dropped on a desktop's window. A
+// press of the pause control is the Esc key, which pauses and resumes.
 void pumpPageControls() {
+    char path[kDroppedPathBytes];
+    if (takeDroppedPath(path, kDroppedPathBytes) == 1) {
+        SDL_Event drop{};
+        drop.type = SDL_DROPFILE;
+        drop.drop.windowID = SDL_GetWindowID(screen.window);
+        drop.drop.file = SDL_strdup(path);
+        if (SDL_PushEvent(&drop) != 1) SDL_free(drop.drop.file);
+    }
     if (takePausePresses() == 0) return;
     SDL_Event event{};
     event.type = SDL_KEYDOWN;

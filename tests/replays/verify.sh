@@ -6,6 +6,8 @@ set -euo pipefail
 replay=${*: -1}
 command=("${@:1:$#-1}")
 expected=$(cat "${replay%.nrp}.expected")
-said=$("${command[@]}" --verify "$replay" | tr -d '\r')
-[ "$said" = "$expected" ] || { echo "FAIL: $replay: said \"$said\", expected \"$expected\"" >&2; exit 1; }
+status=0
+said=$("${command[@]}" --verify "$replay" | tr -d '\r') || status=$?
+[ "$said" = "$expected" ] && [ $status -eq 0 ] ||
+  { echo "FAIL: $replay: said \"$said\" (exit $status), expected \"$expected\"" >&2; exit 1; }
 echo "$said"

@@ -4,6 +4,7 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { PNG } from "pngjs";
+import { launchChromium } from "./browser.mjs";
 
 export const pause = ms => new Promise(done => setTimeout(done, ms));
 
@@ -139,6 +140,19 @@ export class GamePage {
     return newShown(this.shot);
   }
 
+  // Looses every arrow into the ground before the archer's feet until the
+  // ring game is lost, with a score of 0; leaves the page on its result lines.
+  async loseRingGame() {
+    await this.move(300, 590);
+    const deadline = Date.now() + 60000;
+    while (!bannerShown(this.shot)) {
+      await this.press("left", 50);
+      await this.screenshot();
+      if (Date.now() > deadline) throw new Error("the ring game did not end");
+    }
+    await this.waitUntil(30, "the ring game's result lines", resultShown);
+  }
+
   // Block games from the title until one makes a new best; leaves the page
   // on its result lines.
   async makeBlockBest() {
@@ -175,5 +189,46 @@ export class GamePage {
     if (bytes.length !== 8) throw new Error(`the save file holds ${bytes.length} bytes: ${bytes}`);
     const values = new DataView(Uint8Array.from(bytes).buffer);
     return [values.getInt32(0, true), values.getInt32(4, true)];
+  }
+}
+
+// Cases of a test, each a function of a browser that has never played the
+// game, giving the tab it ends on. The tabs come from openTab, so that a
+// failing case leaves the latest screenshot of its tabs as failed-N.png.
+export class Cases {
+  constructor(address, shotFolder) {
+    this.address = address;
+    this.shotFolder = shotFolder;
+    this.opened = [];
+  }
+
+  async openTab(browser, height) {
+    const game = await GamePage.open(browser, this.address, this.shotFolder, height);
+    this.opened.push(game);
+    return game;
+  }
+
+  // Runs every case, says how each went; true when all passed.
+  async run(cases) {
+    let passed = 0;
+    let failed = 0;
+    for (const [name, play] of cases) {
+      const chromium = await launchChromium();
+      try {
+        const game = await play(chromium.browser);
+        if (game.consoleErrors.length > 0) throw new Error(`errors in the browser's console:\n${game.consoleErrors.join("\n")}`);
+        console.log(`ok: ${name}`);
+        ++passed;
+      } catch (error) {
+        console.error(`FAIL: ${name}: ${error.stack || error}`);
+        ++failed;
+        const seen = this.opened.findLast(tab => tab.shot !== null);
+        if (seen && this.shotFolder) writeFileSync(join(this.shotFolder, `failed-${failed}.png`), PNG.sync.write(seen.shot));
+      }
+      this.opened = [];
+      await chromium.close();
+    }
+    console.log(`${passed} passed, ${failed} failed`);
+    return failed === 0;
   }
 }

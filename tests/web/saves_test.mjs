@@ -4,23 +4,16 @@
 // modes keep both; a browser without a storage the page can use still plays
 // and says, under the picture, that its bests are not kept.
 // Called as: node saves_test.mjs <folder of the built page> [folder for screenshots]
-import { writeFileSync } from "node:fs";
-import { join, resolve } from "node:path";
-import { PNG } from "pngjs";
-import { launchChromium, servePage } from "./browser.mjs";
-import { GamePage, bannerShown, resultShown, titleShown } from "./game_page.mjs";
+import { resolve } from "node:path";
+import { servePage } from "./browser.mjs";
+import { Cases, titleShown } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
 const server = await servePage(pageFolder);
 
-// Every tab a case opens, so that a failure can show what the latest one saw.
-let opened = [];
-async function openTab(browser, height) {
-  const game = await GamePage.open(browser, server.address, shotFolder, height);
-  opened.push(game);
-  return game;
-}
+const cases = new Cases(server.address, shotFolder);
+const openTab = (browser, height) => cases.openTab(browser, height);
 
 const kRingEntryY = 300;
 const kBlockEntryY = 370;
@@ -87,14 +80,7 @@ async function twoTabs(browser) {
   await block.makeBlockBest();
   await ring.page.bringToFront();
   await ring.startMode(0);
-  await ring.move(300, 590);  // every arrow into the ground before the archer's feet
-  const deadline = Date.now() + 60000;
-  while (!bannerShown(ring.shot)) {
-    await ring.press("left", 50);
-    await ring.screenshot();
-    if (Date.now() > deadline) throw new Error("the ring game did not end");
-  }
-  await ring.waitUntil(30, "the ring game's result lines", resultShown);
+  await ring.loseRingGame();
 
   const bests = await ring.savedBests();
   if (bests === null || bests[0] !== 0 || bests[1] <= 0) throw new Error(`the two tabs left the bests ${bests}`);
@@ -125,7 +111,7 @@ async function withoutStorage(browser, name, breakStorage) {
   return game;
 }
 
-const cases = [
+const caseList = [
   ["the first visit keeps a block best", firstVisit],
   ["a reload on the result screen keeps the best", browser => leftOnResult(browser, "a reload", reload)],
   ["a tab closed on the result screen keeps the best", browser => leftOnResult(browser, "the tab closed", closeTab)],
@@ -136,24 +122,6 @@ const cases = [
   })],
 ];
 
-let passed = 0;
-let failed = 0;
-for (const [name, play] of cases) {
-  const chromium = await launchChromium();
-  try {
-    const game = await play(chromium.browser);
-    if (game.consoleErrors.length > 0) throw new Error(`errors in the browser's console:\n${game.consoleErrors.join("\n")}`);
-    console.log(`ok: ${name}`);
-    ++passed;
-  } catch (error) {
-    console.error(`FAIL: ${name}: ${error.stack || error}`);
-    ++failed;
-    const seen = opened.findLast(tab => tab.shot !== null);
-    if (seen && shotFolder) writeFileSync(join(shotFolder, `failed-${failed}.png`), PNG.sync.write(seen.shot));
-  }
-  opened = [];
-  await chromium.close();
-}
+const passed = await cases.run(caseList);
 server.stop();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed > 0 ? 1 : 0);
+process.exit(passed ? 0 : 1);
