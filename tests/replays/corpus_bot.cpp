@@ -1,27 +1,33 @@
 // The player of the recorded corpus games: it looks at a screenshot of the
 // game's window, finds the ring or the birds by their colours, and plans the
 // next shot with the game's own rules, flying every candidate arrow through
-// them. record-corpus carries the plan out with the real mouse.
+// them. record-corpus carries the plans out with the real mouse.
 //
-//   corpus_bot ring SHOT.ppm      a shot through the ring
-//   corpus_bot rim SHOT.ppm       a shot that strikes one of the ring's ends
-//   corpus_bot block SHOT.ppm MEMORY DELAY
-//                                 a shot through as many birds as it can;
-//                                 DELAY is the frames from the screenshot to
-//                                 the release, MEMORY a file of the birds the
-//                                 arrows already loosed will bring down
+//   corpus_bot play               plans shots, one command a line on stdin:
+//     ring SHOT.ppm               a shot through the ring
+//     rim SHOT.ppm                a shot that strikes one of the ring's ends
+//     block SHOT.ppm DELAY        a shot through as many birds as it can,
+//                                 loosed DELAY frames after the screenshot;
+//                                 the birds that the arrows already loosed
+//                                 will bring down are left to them
+//     forget                      a new game: no arrows in flight
+//     level SHOT.ppm              the right end of the level text, in
+//                                 pixels: wider at Lv-MAX than at any number
+//   corpus_bot describe FILE      what happened in a recorded game
 //
-// It prints "MOUSE_X MOUSE_Y HOLD_FRAMES FLIGHT_FRAMES WORTH", or "none"
-// when it sees nothing to shoot at. HOLD_FRAMES is the draw to hold, in
-// frames (a full draw is any hold from kMaxDrawStrength on); FLIGHT_FRAMES
-// is when the arrow is through, and WORTH what the shot is expected to do
-// (rings passed out of the variants tried, or birds brought down).
+// Each plan is one line, "MOUSE_X MOUSE_Y HOLD_FRAMES FLIGHT_FRAMES WORTH", or
+// "none" when there is nothing to shoot at. HOLD_FRAMES is the draw to hold
+// (kMaxDrawStrength or more: a full draw), FLIGHT_FRAMES when the arrow is
+// through, WORTH what the shot is expected to do (of the rings it may be, the
+// ones it passes or strikes; or the birds it brings down).
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +36,10 @@
 #include "play/archer.h"
 #include "play/arrows.h"
 #include "play/geometry.h"
+#include "play/pause.h"
+#include "play/play_state.h"
+#include "play/playing.h"
+#include "play/replay.h"
 #include "play/ring.h"
 
 namespace {
@@ -248,6 +258,11 @@ SeenRing seeRing(const Picture& picture) {
     return ring;
 }
 
+std::string plan(const Shot& shot, int flight, int worth) {
+    return std::to_string(shot.mouse.x) + ' ' + std::to_string(shot.mouse.y) + ' ' + std::to_string(shot.strength) +
+           ' ' + std::to_string(flight) + ' ' + std::to_string(worth);
+}
+
 enum class Outcome { Miss, Pass, Bounce };
 
 // The first thing the ring does to the arrow, tested as the rules test it
@@ -284,17 +299,13 @@ std::vector<Ring> ringVariants(const SeenRing& seen) {
     return rings;
 }
 
-int planRing(const AssetTable& table, const Picture& picture, Outcome wanted) {
+std::string planRing(const std::vector<Shot>& shots, const Picture& picture, Outcome wanted) {
     const SeenRing seen = seeRing(picture);
-    if (!seen.found) {
-        std::puts("none");
-        return 0;
-    }
+    if (!seen.found) return "none";
     const std::vector<Ring> rings = ringVariants(seen);
     const Shot* best = nullptr;
     int bestWorth = -1;
     int bestFlight = 0;
-    const std::vector<Shot> shots = candidateShots(table, steadyStrengths());
     for (const Shot& shot : shots) {
         int worth = 0;
         int flight = 0;
@@ -317,27 +328,274 @@ int planRing(const AssetTable& table, const Picture& picture, Outcome wanted) {
     }
     std::fprintf(stderr, "ring at %.1f %.1f tilt %.1f: aim %d strength %d, %d of %zu\n", seen.x, seen.y, seen.tilt,
                  best->aim, best->strength, bestWorth, rings.size());
-    std::printf("%d %d %d %d %d\n", best->mouse.x, best->mouse.y, best->strength, bestFlight, bestWorth);
+    return plan(*best, bestFlight, bestWorth);
+}
+
+
+// --- The birds --------------------------------------------------------------
+
+constexpr int kHitReach = 35;        // a bird's radius and the arrow's
+constexpr int kBirdBottom = 631;     // a bird whose centre passes this is lost
+constexpr double kFrameMs = 1000.0 / 60;
+
+struct SeenBird {
+    double x;
+    double y;  // at the screenshot
+    int dy;    // pixels a frame: 1 a crow, 2 a hawk
+};
+
+struct BirdKind {
+    std::vector<Colour> colours;
+    int dy;
+    int pixels;  // of one whole bird in these colours
+};
+
+// Each kind by its own colours; a blob of several birds side by side is
+// split among as many centres as its pixels make birds.
+std::vector<SeenBird> seeBirds(const Picture& picture) {
+    const BirdKind kinds[] = {{{{46, 52, 70, 12}, {22, 18, 31, 10}}, 1, 850},
+                              {{{154, 90, 44, 14}, {58, 36, 19, 10}, {201, 103, 58, 12}}, 2, 600}};
+    std::vector<SeenBird> birds;
+    for (const BirdKind& kind : kinds) {
+        for (const Blob& blob : findBlobs(picture, kind.colours, 90, 0, kWidth, kHeight, 4)) {
+            if (blob.pixels < kind.pixels / 6) continue;
+            const int count = std::max(1, static_cast<int>(std::lround(blob.pixels / (kind.pixels * 1.0))));
+            // Birds side by side lie along the blob; spread the centres along
+            // its longer side about its middle.
+            double spreadX = 0, spreadY = 0;
+            int n = 0;
+            for (int y = std::max(0, static_cast<int>(blob.y) - 64); y < std::min(kHeight, static_cast<int>(blob.y) + 64); ++y) {
+                for (int x = std::max(90, static_cast<int>(blob.x) - 64); x < std::min(kWidth, static_cast<int>(blob.x) + 64); ++x) {
+                    const std::uint8_t* pixel = picture.at(x, y);
+                    if (std::none_of(kind.colours.begin(), kind.colours.end(), [&](const Colour& c) { return matches(pixel, c); }))
+                        continue;
+                    spreadX += std::abs(x - blob.x);
+                    spreadY += std::abs(y - blob.y);
+                    ++n;
+                }
+            }
+            const bool alongX = spreadX >= spreadY;
+            for (int i = 0; i < count; ++i) {
+                const double offset = (i - (count - 1) / 2.0) * 40;
+                double y = blob.y + (alongX ? 0 : offset);
+                // A bird still coming in at the top shows only its lower part.
+                if (y < 20) y = std::min(y, y - 12);
+                birds.push_back({blob.x + (alongX ? offset : 0), y, kind.dy});
+            }
+        }
+    }
+    return birds;
+}
+
+double nowMs() {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// A bird an arrow already loosed is to bring down: where it was seen, and
+// when the hit is due.
+struct Doomed {
+    double x;
+    double y;
+    int dy;
+    double seenMs;
+    double hitMs;
+};
+
+bool isDoomed(const SeenBird& bird, const std::vector<Doomed>& doomed, double now) {
+    for (const Doomed& d : doomed) {
+        if (d.dy != bird.dy || std::abs(d.x - bird.x) > 14) continue;
+        const double falling = d.y + d.dy * (std::min(now, d.hitMs) - d.seenMs) / kFrameMs;
+        // Hit, it rises by up to 20 pixels; not yet hit, it falls on.
+        if (bird.y > falling - 34 && bird.y < falling + 18) return true;
+    }
+    return false;
+}
+
+// How much a bird is worth bringing down: more the nearer it is to leaving.
+double urgency(const SeenBird& bird) {
+    const double framesLeft = (kBirdBottom - bird.y) / bird.dy;
+    if (framesLeft < 150) return 20;
+    if (framesLeft < 300) return 4;
+    return 1;
+}
+
+// The birds the arrow brings down, with the birds `delay` frames on from
+// the screenshot at the release: the frame of each hit, or -1.
+std::vector<int> birdsHit(const Shot& shot, const std::vector<SeenBird>& birds, int delay) {
+    std::vector<int> hits(birds.size(), -1);
+    for (int frame = 0; frame < static_cast<int>(shot.flight.size()); ++frame) {
+        const IntPoint head = headHitPoint(shot.flight[frame]);
+        for (std::size_t i = 0; i < birds.size(); ++i) {
+            if (hits[i] >= 0) continue;
+            const double y = birds[i].y + birds[i].dy * (delay + frame + 1);
+            if (y > kBirdBottom) continue;
+            const double dx = head.x - birds[i].x;
+            const double dy = head.y - y;
+            if (dx * dx + dy * dy < (kHitReach - 3) * (kHitReach - 3)) hits[i] = frame;
+        }
+    }
+    return hits;
+}
+
+std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, std::vector<Doomed>& doomed,
+                      int delay) {
+    const double now = nowMs();
+    // Gone from the screen once its hit has played; kept a little longer for
+    // a late arrow.
+    doomed.erase(std::remove_if(doomed.begin(), doomed.end(),
+                                [&](const Doomed& d) { return now > d.hitMs + 60 * kFrameMs; }),
+                 doomed.end());
+    std::vector<SeenBird> birds;
+    for (const SeenBird& bird : seeBirds(picture)) {
+        if (!isDoomed(bird, doomed, now)) birds.push_back(bird);
+    }
+    const Shot* best = nullptr;
+    double bestWorth = 0;
+    std::vector<int> bestHits;
+    for (const Shot& shot : shots) {
+        // Sure hits only: the bird is hit whether the release comes a few
+        // frames early or late.
+        const std::vector<int> early = birdsHit(shot, birds, delay - 4);
+        const std::vector<int> hits = birdsHit(shot, birds, delay);
+        const std::vector<int> late = birdsHit(shot, birds, delay + 4);
+        double worth = 0;
+        int count = 0;
+        for (std::size_t i = 0; i < birds.size(); ++i) {
+            if (hits[i] < 0 || early[i] < 0 || late[i] < 0) continue;
+            worth += urgency(birds[i]);
+            ++count;
+        }
+        // Several birds on one arrow are worth more than their sum: the combo.
+        worth *= 1 + 0.25 * count;
+        if (worth > bestWorth) {
+            best = &shot;
+            bestWorth = worth;
+            bestHits = hits;
+        }
+    }
+    if (best == nullptr) return "none";
+    int count = 0;
+    int flight = 0;
+    for (std::size_t i = 0; i < birds.size(); ++i) {
+        if (bestHits[i] < 0) continue;
+        ++count;
+        flight = std::max(flight, bestHits[i]);
+        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, now, now + (delay + bestHits[i]) * kFrameMs});
+    }
+    std::fprintf(stderr, "%zu birds: aim %d, %d hit\n", birds.size(), best->aim, count);
+    return plan(*best, flight, count);
+}
+
+// The rightmost column of the yellow level text at the upper left.
+int levelTextEnd(const Picture& picture) {
+    const Colour yellow{255, 255, 40, 55};
+    int end = 0;
+    for (int y = 50; y < 80 && y < picture.height; ++y) {
+        for (int x = 10; x < 170 && x < picture.width; ++x) {
+            if (matches(picture.at(x, y), yellow)) end = std::max(end, x);
+        }
+    }
+    return end;
+}
+
+// Answers the commands on stdin, a plan a line.
+int play(const AssetTable& table) {
+    const std::vector<Shot> ringShots = candidateShots(table, steadyStrengths());
+    const std::vector<Shot> birdShots = candidateShots(table, {kMaxDrawStrength});
+    std::vector<Doomed> doomed;
+    std::string command;
+    while (std::cin >> command) {
+        std::string answer = "none";
+        if (command == "forget") {
+            doomed.clear();
+            answer = "ok";
+        } else if (command == "level") {
+            std::string path;
+            std::cin >> path;
+            answer = std::to_string(levelTextEnd(readPpm(path.c_str())));
+        } else {
+            std::string path;
+            int delay = 0;
+            std::cin >> path;
+            if (command == "block") std::cin >> delay;
+            const Picture picture = readPpm(path.c_str());
+            if (picture.width != kWidth || picture.height != kHeight) {
+                answer = "none";
+            } else if (command == "ring") {
+                answer = planRing(ringShots, picture, Outcome::Pass);
+            } else if (command == "rim") {
+                answer = planRing(ringShots, picture, Outcome::Bounce);
+            } else if (command == "block") {
+                answer = planBlock(birdShots, picture, doomed, delay);
+            }
+        }
+        std::printf("%s\n", answer.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// --- What a recorded game shows ---------------------------------------------
+
+// Plays a replay through as the verifier does and tells what happened in it:
+// the highest level of the birds, the most birds one arrow brought down, the
+// arrows turned back by the ring's ends and the passes.
+int describeReplay(const char* path) {
+    Replay replay;
+    const std::string wrong = readReplayFile(path, replay);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "%s\n", wrong.c_str());
+        return 1;
+    }
+    kit::seedRandom(static_cast<int>(replay.seed));
+    const AssetTable table = rulesTable(replay, assets);
+    PlayState state{};
+    initPlayState(state, replay.mode, table, replay.startMouse);
+    ReplayReader reader(replay);
+    PlayInput frame;
+    unsigned countdown = 0;
+    bool resuming = false;
+    int mostBirds = 0;
+    int bounces = 0;
+    int pauses = 0;
+    while (reader.next(frame)) {
+        if (resuming) {
+            resumeAfterPause(state, frame.leftWasDown);
+            countdown = 0;
+            resuming = false;
+        }
+        bool aligned[kArrowSlots];
+        for (int i = 0; i < kArrowSlots; ++i) aligned[i] = state.arrows[i].active && state.arrows[i].aligned;
+        const PlayStep step = state.readying ? countdownStep(countdown, frame) : playStep(state, frame);
+        if (step == PlayStep::Starts) state.readying = false;
+        for (int i = 0; i < kArrowSlots; ++i) {
+            const Arrow& arrow = state.arrows[i];
+            if (aligned[i] && !arrow.aligned) ++bounces;
+            int birds = 0;
+            for (int combo = arrow.combo; combo > 1; combo /= 2) ++birds;
+            mostBirds = std::max(mostBirds, birds);
+        }
+        resuming = step == PlayStep::Pauses;
+        if (resuming) ++pauses;
+        if (step == PlayStep::Ends) break;
+    }
+    const int level = state.spawner.difficulty / 10 + 1;
+    std::printf("score %d level %s birds-by-one-arrow %d bounces %d passes %d pauses %d\n", state.score,
+                state.spawner.difficulty >= 140 ? "MAX" : std::to_string(level).c_str(), mostBirds, bounces,
+                state.ring.passCount, pauses);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: corpus_bot ring|rim|block SHOT.ppm [MEMORY DELAY]\n");
-        return 2;
-    }
-    const std::string mode = argv[1];
-    const Picture picture = readPpm(argv[2]);
-    if (picture.width != kWidth || picture.height != kHeight) {
-        std::fprintf(stderr, "corpus_bot: %s is no %dx%d screenshot\n", argv[2], kWidth, kHeight);
-        return 2;
-    }
     static AssetTable table = rulesAssets(NEMORIS_DATA);
     assets = &table;
-    if (mode == "ring") return planRing(table, picture, Outcome::Pass);
-    if (mode == "rim") return planRing(table, picture, Outcome::Bounce);
-    std::fprintf(stderr, "corpus_bot: no mode %s\n", mode.c_str());
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "play" && argc == 2) return play(table);
+    if (mode == "describe" && argc == 3) return describeReplay(argv[2]);
+    std::fprintf(stderr, "usage: corpus_bot play | corpus_bot describe FILE\n");
     return 2;
 }
