@@ -1,11 +1,13 @@
 // ネモリス: the program. Loading hands over to the title screen, or, given a
 // replay, to the game it keeps; --verify checks a replay with no window.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
+#include "platform/kit.h"
 #include "play/replay.h"
 
 namespace {
@@ -16,15 +18,15 @@ Scene* makeTitle() { return new Title; }
 
 Scene* makeWatching() { return new ParentPlay(replayToWatch); }
 
-bool isOption(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 3 && isOption(argv[1], "--verify")) return verifyReplayFile(argv[2]);
-    if (argc == 3 && isOption(argv[1], "--replay")) {
+    const std::vector<std::string> arguments = kit::programArguments(argc, argv);
+    const bool withFile = arguments.size() == 3;
+    if (withFile && arguments[1] == "--verify") return verifyReplayFile(arguments[2].c_str());
+    if (withFile && arguments[1] == "--replay") {
         // Checked before the window opens: a broken file never plays.
-        std::string problem = readReplayFile(argv[2], replayToWatch);
+        std::string problem = readReplayFile(arguments[2].c_str(), replayToWatch);
         ReplayResult reached{};
         if (problem.empty()) problem = checkReplay(replayToWatch, reached);
         if (!problem.empty()) {

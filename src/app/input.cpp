@@ -38,7 +38,6 @@ bool pauseAsked() {
     return inputIs(kRightButtonInput, InputPhase::JustReleased) || inputIs(kit::kKeyEscape, InputPhase::JustPressed);
 }
 
-bool padLost() { return input.current.padUnplugged != 0; }
 
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom) {
     const kit::Point mouse = input.current.mouse;

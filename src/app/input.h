@@ -33,9 +33,6 @@ bool inputIs(int index, InputPhase phase);
 // The player asks to pause a game or to go on with it: the right button
 // released, or Esc pressed.
 bool pauseAsked();
-// A pad was unplugged: a game stops at once, as consoles do, and the player
-// goes on by the mouse or by a pad.
-bool padLost();
 // The left button is in `phase` and this frame's mouse lies inside the
 // rectangle, every bound included.
 bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom);

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kit {
 
@@ -199,6 +201,9 @@ void releaseAllSounds();
 
 // The player's files
 
+// The program's arguments in UTF-8, the encoding every path of the kit is in,
+// whatever the system's own for them.
+std::vector<std::string> programArguments(int argc, char* argv[]);
 // Reads up to `size` bytes from the start of the file at `path`: the number
 // read, or -1 when it is missing, unreadable or not a regular file. A pipe or
 // a device in its place is never waited on.

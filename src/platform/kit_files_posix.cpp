@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kit_files_posix.h"
 
@@ -173,3 +174,11 @@ void unlockFolder(int handle) {
 }
 
 }  // namespace kit::posix
+
+namespace kit {
+
+// POSIX systems hand the program its arguments as the player's UTF-8 locale
+// typed them.
+std::vector<std::string> programArguments(int argc, char* argv[]) { return {argv, argv + argc}; }
+
+}  // namespace kit

@@ -2,10 +2,13 @@
 // cannot be written (under Program Files, say), in the player's own
 // %APPDATA%\nemoris. Once a file is there, it is the one read and written.
 #include <windows.h>
+#include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 
@@ -19,10 +22,24 @@ HANDLE lockMutex = nullptr;
 int lockDepth = 0;
 bool lockHeld = false;
 
+// The kit's UTF-8 path as Windows names it: in UTF-16, with its own separators.
 std::wstring widen(const char* path) {
-    std::wstring wide;
-    for (const char* c = path; *c != '\0'; ++c) wide.push_back(*c == '/' ? L'\\' : static_cast<wchar_t>(*c));
+    const int length = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    if (length <= 0) return L"";
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), length);
+    wide.pop_back();
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
     return wide;
+}
+
+std::string narrow(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return "";
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.pop_back();
+    return utf8;
 }
 
 // The same file under %APPDATA%\nemoris; empty where there is no such folder.
@@ -90,6 +107,18 @@ bool replaceFile(const std::wstring& path, const unsigned char* bytes, int size)
 }
 
 }  // namespace
+
+// main's argv is in the system's code page, which cannot name every file:
+// the arguments are taken again from the command line as Windows keeps it.
+std::vector<std::string> programArguments(int argc, char* argv[]) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return {argv, argv + argc};
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(narrow(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
 
 int readPlayerFile(const char* path, unsigned char* bytes, int size) {
     std::wstring roaming = roamingPath(path);

@@ -27,18 +27,6 @@ bool advancesTheGame(const ScenePlay* screen) {
            dynamic_cast<const PlayingBlock*>(screen) != nullptr;
 }
 
-// The input snapshots that give the rules this recorded frame.
-InputState inputOf(const PlayInput& frame) {
-    InputState state{};
-    state.previous.leftButton = frame.leftWasDown ? 1 : 0;
-    state.current.leftButton = frame.leftDown ? 1 : 0;
-    state.previous.rightButton = frame.rightReleased ? 1 : 0;
-    state.current.keys[kit::kKeyEscape] = frame.escapePressed ? 1 : 0;
-    state.current.mouse = frame.mouse;
-    state.previous.mouse = frame.mouse;
-    return state;
-}
-
 void writeReplay(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     // A replay that cannot be written is only a replay lost: the game goes on.
     kit::writePlayerFile(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
@@ -83,7 +71,8 @@ ParentPlay::~ParentPlay() {
 Scene* ParentPlay::update() {
     if (watched) return watchFrames();
     const bool going = advancesTheGame(subScene);
-    if (going) recorder.record(playInputOf(input));
+    subScene->frame = playInputOf(input);
+    if (going) recorder.record(subScene->frame);
     Scene* result = this;
     if (!runSubScene(result)) return result;
     if (going) {
@@ -145,10 +134,8 @@ bool ParentPlay::watchFrame(Scene*& result) {
         delete subScene;
         subScene = resumed;
     }
-    const InputState watcherInput = input;
-    input = inputOf(frame);
+    subScene->frame = frame;
     const bool stays = runSubScene(result);
-    input = watcherInput;
     if (stays && dynamic_cast<GameOver*>(subScene) != nullptr) {
         watchedToEnd = true;
         lastGame = *watched;

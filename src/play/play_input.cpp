@@ -6,6 +6,7 @@ PlayInput playInputOf(const InputState& state) {
     frame.leftDown = state.current.leftButton != 0;
     frame.rightReleased = state.previous.rightButton != 0 && state.current.rightButton == 0;
     frame.escapePressed = state.previous.keys[kit::kKeyEscape] == 0 && state.current.keys[kit::kKeyEscape] != 0;
+    frame.padLost = state.current.padUnplugged != 0;
     frame.mouse = state.current.mouse;
     return frame;
 }

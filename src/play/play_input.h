@@ -11,6 +11,7 @@ struct PlayInput {
     bool leftDown;        // the left button in this frame
     bool rightReleased;   // the right button let go since the frame before
     bool escapePressed;   // Esc pressed since the frame before
+    bool padLost;         // the pad was unplugged: the game pauses before the frame's rules
     kit::Point mouse;     // game pixels
 };
 

@@ -1,6 +1,5 @@
 #include "play/playing.h"
 
-#include "app/input.h"
 #include "play/game_over.h"
 #include "play/pause.h"
 #include "play/play_field.h"
@@ -8,13 +7,7 @@
 
 template <GameMode mode>
 void Playing<mode>::process() {
-    // Before the frame's rules: the draw of the pad that went is let go by
-    // the pause, not loosed as an arrow.
-    if (padLost()) {
-        next = new Pause(playState);
-        return;
-    }
-    const PlayStep step = playStep(*playState, playInputOf(input));
+    const PlayStep step = playStep(*playState, frame);
     if (step == PlayStep::Ends) {
         next = new GameOver(playState);
     } else if (step == PlayStep::Pauses) {
@@ -31,6 +24,9 @@ template class Playing<GameMode::Ring>;
 template class Playing<GameMode::Block>;
 
 PlayStep playStep(PlayState& state, const PlayInput& frame) {
+    // Before the frame's rules: the draw of the pad that went is let go by
+    // the pause, not loosed as an arrow.
+    if (frame.padLost) return PlayStep::Pauses;
     advance(state, frame);
     // The end of the game wins over a pause asked for in the same frame, and
     // comes after all the frame's scoring.

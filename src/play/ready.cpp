@@ -2,8 +2,6 @@
 
 #include "app/assets.h"
 #include "app/frame_loop.h"
-#include "app/input.h"
-#include "play/play_input.h"
 #include "platform/kit.h"
 #include "play/pause.h"
 #include "play/play_field.h"
@@ -17,8 +15,9 @@ constexpr unsigned kCountdownFrames = 2 * kFramesPerSecond;
 }  // namespace
 
 PlayStep countdownStep(unsigned& frames, const PlayInput& frame) {
-    // Esc pauses the countdown too; the right button, as ever, only play.
-    if (frame.escapePressed) return PlayStep::Pauses;
+    // Esc and a pad unplugged pause the countdown too; the right button, as
+    // ever, only play.
+    if (frame.escapePressed || frame.padLost) return PlayStep::Pauses;
     if (frames >= kCountdownFrames) return PlayStep::Starts;
     ++frames;
     return PlayStep::Goes;
@@ -32,8 +31,7 @@ Ready::~Ready() {
 }
 
 void Ready::process() {
-    // A pad unplugged pauses the countdown as Esc does.
-    const PlayStep step = padLost() ? PlayStep::Pauses : countdownStep(frames, playInputOf(input));
+    const PlayStep step = countdownStep(frames, frame);
     if (step == PlayStep::Pauses) {
         pausing = true;
         next = new Pause(playState);

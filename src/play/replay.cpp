@@ -17,29 +17,30 @@ namespace {
 //   runs of frames; score (i32), frames (u32), checksum (u32).
 // Numbers are little-endian.
 constexpr std::uint8_t kMagic[] = {'N', 'M', 'R', 'P'};
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
 constexpr std::size_t kHeaderBytes = 29;
 constexpr std::size_t kResultBytes = 12;
 constexpr int kLargestPicture = 2048;
 
 // A run of equal frames is one code byte: the four buttons' bits, whether the
-// mouse moved, and the run's length less one in the top three bits (7: the
-// length less 8 follows as a number). A moving mouse adds its move as two
-// numbers. A mouse that keeps its pace is a run too.
+// mouse moved, whether the pad went, and the run's length less one in the top
+// two bits (3: the length less 4 follows as a number). A moving mouse adds its
+// move as two numbers. A mouse that keeps its pace is a run too.
 constexpr std::uint8_t kLeftWasDown = 1;
 constexpr std::uint8_t kLeftDown = 2;
 constexpr std::uint8_t kRightReleased = 4;
 constexpr std::uint8_t kEscapePressed = 8;
 constexpr std::uint8_t kMouseMoved = 16;
-constexpr int kRunShift = 5;
-constexpr std::uint32_t kShortestCountedRun = 8;
+constexpr std::uint8_t kPadLost = 32;
+constexpr int kRunShift = 6;
+constexpr std::uint32_t kShortestCountedRun = 4;
 // Farther than any mouse goes from the picture.
 constexpr std::int64_t kFarthestMouse = 1 << 24;
 
 std::uint8_t buttonBits(const PlayInput& frame) {
     return static_cast<std::uint8_t>((frame.leftWasDown ? kLeftWasDown : 0) | (frame.leftDown ? kLeftDown : 0) |
                                      (frame.rightReleased ? kRightReleased : 0) |
-                                     (frame.escapePressed ? kEscapePressed : 0));
+                                     (frame.escapePressed ? kEscapePressed : 0) | (frame.padLost ? kPadLost : 0));
 }
 
 void putNumber(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -188,6 +189,7 @@ bool ReplayReader::next(PlayInput& frame) {
         current.leftDown = (code & kLeftDown) != 0;
         current.rightReleased = (code & kRightReleased) != 0;
         current.escapePressed = (code & kEscapePressed) != 0;
+        current.padLost = (code & kPadLost) != 0;
         runDx = 0;
         runDy = 0;
         if ((code & kMouseMoved) != 0) {

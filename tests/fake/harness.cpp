@@ -12,6 +12,8 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "play/play_input.h"
+#include "play/scene_play.h"
 
 void loadFakeAssets() {
     fake::reset();
@@ -44,9 +46,37 @@ ScreenDriver::ScreenDriver(Scene* first) : current(first) { startFramePacer(); }
 
 ScreenDriver::~ScreenDriver() { delete current; }
 
+namespace {
+
+// In the game a play screen runs under its ParentPlay, which hands it the
+// frame's hands; a play screen driven alone gets them the same way.
+class HandsOver : public Scene {
+public:
+    explicit HandsOver(ScenePlay* played) : screen(played) {}
+    Scene* update() override {
+        screen->frame = playInputOf(input);
+        after = screen->update();
+        return after != nullptr ? this : nullptr;
+    }
+
+    ScenePlay* screen;
+    Scene* after = nullptr;
+};
+
+}  // namespace
+
 bool ScreenDriver::frame() {
     fake::clearDraws();
-    return runFrame(current);
+    auto* play = dynamic_cast<ScenePlay*>(current);
+    if (play == nullptr) return runFrame(current);
+    HandsOver hands(play);
+    Scene* running = &hands;
+    if (!runFrame(running)) return false;
+    if (hands.after != play) {
+        delete play;
+        current = hands.after;
+    }
+    return true;
 }
 
 void ScreenDriver::frames(int count) {

@@ -130,6 +130,34 @@ TEST_F(ReplayTest, APlayedGameIsRecordedAndReplaysToItsResult) {
     }
 }
 
+// The pad unplugged in a draw pauses the game before that frame's rules, so
+// the draw is let go, not loosed; the replay pauses in the same frame.
+TEST_F(ReplayTest, AGamePausedByAnUnpluggedPadReplaysToItsResult) {
+    std::string liveScore;
+    {
+        ScreenDriver driver(new ParentPlay(GameMode::Ring, {700, kAimRight}));
+        driver.frames(121);
+        fake::setPadButtons(kit::kMouseLeft);
+        driver.frames(20);
+        fake::unplugPad();
+        fake::setPadButtons(0);
+        driver.frames(3);
+        fake::setButtons(kit::kMouseRight);
+        driver.frame();
+        fake::setButtons(0);
+        driver.frame();  // resumed
+        liveScore = playLostRingGame(driver);
+    }
+    const Replay replay = readLast(GameMode::Ring);
+    ReplayResult reached{};
+    EXPECT_EQ(checkReplay(replay, reached), "");
+
+    loadFakeAssets();
+    input = InputState{};
+    ScreenDriver watching(new ParentPlay(replay));
+    EXPECT_EQ(playToTheResult(watching), liveScore);
+}
+
 // Five minutes of aiming in strokes, as a hand moves a mouse, then the game lost.
 TEST_F(ReplayTest, AFiveMinuteGameIsKeptSmall) {
     ScreenDriver driver(new ParentPlay(GameMode::Ring, {700, kAimRight}));
@@ -238,7 +266,7 @@ TEST_F(BadReplayTest, EachFaultIsNamedInOneLine) {
          "not a replay"},
         {"header cut", [](auto& bytes) { bytes.resize(20); }, "truncated"},
         {"a byte of the frames lost", [](auto& bytes) { bytes.erase(bytes.begin() + 31); }, "truncated or broken"},
-        {"other format", [](auto& bytes) { bytes[4] = 2; }, "replay format 2, this game reads format 1"},
+        {"other format", [](auto& bytes) { bytes[4] = 1; }, "replay format 1, this game reads format 2"},
         {"newer game", [](auto& bytes) { bytes[6] = 99; }, "recorded by version 99."},
         {"2^31 frames", [](auto& bytes) { put32(bytes, bytes.size() - 8, 1u << 31); },
          "claims 2147483648 frames, more than a replay holds"},
