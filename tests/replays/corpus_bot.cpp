@@ -6,8 +6,10 @@
 //   corpus_bot play               plans shots, one command a line on stdin:
 //     ring SHOT.ppm               a shot through the ring
 //     rim SHOT.ppm                a shot that strikes one of the ring's ends
-//     block SHOT.ppm DELAY        a shot through as many birds as it can,
-//                                 loosed DELAY frames after the screenshot;
+//     block SHOT.ppm PRESSED SEEN a shot through as many birds as it can,
+//                                 the draw begun at PRESSED and the
+//                                 screenshot taken at SEEN (clock ms); the
+//                                 plan ends with the time of the release;
 //                                 the birds that the arrows already loosed
 //                                 will bring down are left to them
 //     forget                      a new game: no arrows in flight
@@ -21,8 +23,8 @@
 // through, WORTH what the shot is expected to do (of the rings it may be, the
 // ones it passes or strikes; or the birds it brings down).
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -164,18 +166,25 @@ struct Shot {
     std::vector<Arrow> flight;  // the arrow after each frame's move, from the release on
 };
 
+PlayInput leftButton(bool wasDown, bool down, kit::Point mouse) {
+    PlayInput frame{};
+    frame.leftWasDown = wasDown;
+    frame.leftDown = down;
+    frame.mouse = mouse;
+    return frame;
+}
+
 // The archer drawing with the mouse resting at `mouse` for `strength` frames,
 // then the release: the arrow's whole flight, as the rules fly it.
 Shot drawAndLoose(const AssetTable& table, kit::Point mouse, int strength) {
     Archer archer;
     resetArcher(archer, table, mouse);
-    const PlayInput idle{false, false, false, false, mouse};
     for (int frame = 0; frame < 3; ++frame) {
-        bowInput(archer, idle);
+        bowInput(archer, leftButton(false, false, mouse));
         stepArcher(archer, mouse);
     }
     for (int frame = 0; frame < strength; ++frame) {
-        bowInput(archer, PlayInput{frame > 0, true, false, false, mouse});
+        bowInput(archer, leftButton(frame > 0, true, mouse));
         stepArcher(archer, mouse);
     }
     Shot shot{mouse, strength, archer.aim, {}};
@@ -387,11 +396,39 @@ std::vector<SeenBird> seeBirds(const Picture& picture) {
     return birds;
 }
 
-double nowMs() {
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::system_clock::now().time_since_epoch())
-                                   .count());
-}
+// The game's pace as the birds show it, in frames a millisecond: a busy
+// machine runs the game late, and the birds fall fewer frames than the clock
+// says. Each bird seen in two screenshots tells it.
+class Pace {
+public:
+    double frames(double ms) const { return ms * framesPerMs; }
+
+    void see(const std::vector<SeenBird>& birds, double seenMs) {
+        std::vector<double> paces;
+        const double elapsed = seenMs - lastSeenMs;
+        for (const SeenBird& bird : birds) {
+            for (const SeenBird& before : lastBirds) {
+                const double fell = (bird.y - before.y) / bird.dy;
+                if (before.dy != bird.dy || std::abs(before.x - bird.x) > 2 || before.y < 40 || fell <= 0 ||
+                    fell > elapsed * 0.075) {
+                    continue;
+                }
+                paces.push_back(fell / elapsed);
+            }
+        }
+        if (paces.size() >= 2 && elapsed < 3000) {
+            std::nth_element(paces.begin(), paces.begin() + paces.size() / 2, paces.end());
+            framesPerMs = std::clamp(0.7 * framesPerMs + 0.3 * paces[paces.size() / 2], 0.03, 0.062);
+        }
+        lastBirds = birds;
+        lastSeenMs = seenMs;
+    }
+
+private:
+    std::vector<SeenBird> lastBirds;
+    double lastSeenMs = 0;
+    double framesPerMs = 0.06;
+};
 
 // A bird an arrow already loosed is to bring down: where it was seen, and
 // when the hit is due.
@@ -403,12 +440,24 @@ struct Doomed {
     double hitMs;
 };
 
-bool isDoomed(const SeenBird& bird, const std::vector<Doomed>& doomed, double now) {
-    for (const Doomed& d : doomed) {
-        if (d.dy != bird.dy || std::abs(d.x - bird.x) > 14) continue;
-        const double falling = d.y + d.dy * (std::min(now, d.hitMs) - d.seenMs) / kFrameMs;
-        // Hit, it rises by up to 20 pixels; not yet hit, it falls on.
-        if (bird.y > falling - 34 && bird.y < falling + 18) return true;
+// Whether a bird seen now is one an arrow in flight is to bring down, or
+// has brought down; a bird seen falling on past its hit was missed, and is
+// a target again.
+bool isDoomed(const SeenBird& bird, std::vector<Doomed>& doomed, double seenMs, const Pace& pace) {
+    for (auto d = doomed.begin(); d != doomed.end(); ++d) {
+        if (d->dy != bird.dy || std::abs(d->x - bird.x) > 14) continue;
+        const double falling = d->y + d->dy * pace.frames(seenMs - d->seenMs);
+        if (seenMs < d->hitMs) {
+            if (std::abs(bird.y - falling) < 25) return true;
+            continue;
+        }
+        // Once hit, it rises by up to 20 pixels where it was hit.
+        const double hitY = d->y + d->dy * pace.frames(d->hitMs - d->seenMs);
+        if (bird.y > hitY - 30 && bird.y < hitY + 12) return true;
+        if (std::abs(bird.y - falling) < 20) {
+            doomed.erase(d);
+            return false;
+        }
     }
     return false;
 }
@@ -439,27 +488,43 @@ std::vector<int> birdsHit(const Shot& shot, const std::vector<SeenBird>& birds, 
     return hits;
 }
 
+double nowMs() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// A shot at the birds with the draw already begun at pressedMs: a short draw
+// shoots sooner (when the plan is ready before its release), a full one
+// whenever the plan is. The answer ends with the clock time of the release.
 std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, std::vector<Doomed>& doomed,
-                      int delay) {
-    const double now = nowMs();
-    // Gone from the screen once its hit has played; kept a little longer for
-    // a late arrow.
+                      Pace& pace, double pressedMs, double seenMs) {
+    // Gone from the screen once its hit has played.
     doomed.erase(std::remove_if(doomed.begin(), doomed.end(),
-                                [&](const Doomed& d) { return now > d.hitMs + 60 * kFrameMs; }),
+                                [&](const Doomed& d) { return seenMs > d.hitMs + 60 * kFrameMs; }),
                  doomed.end());
+    const std::vector<SeenBird> seen = seeBirds(picture);
+    pace.see(seen, seenMs);
     std::vector<SeenBird> birds;
-    for (const SeenBird& bird : seeBirds(picture)) {
-        if (!isDoomed(bird, doomed, now)) birds.push_back(bird);
+    for (const SeenBird& bird : seen) {
+        if (!isDoomed(bird, doomed, seenMs, pace)) birds.push_back(bird);
     }
+    const double frameMs = 1 / pace.frames(1);
+    // The plan, the mouse's move and its rest before the release.
+    const double readyMs = nowMs() + 250;
     const Shot* best = nullptr;
     double bestWorth = 0;
+    double bestRelease = 0;
     std::vector<int> bestHits;
     for (const Shot& shot : shots) {
+        double releaseMs = pressedMs + shot.strength * frameMs;
+        if (shot.strength == kMaxDrawStrength) releaseMs = std::max(pressedMs + 53 * frameMs, readyMs);
+        if (releaseMs < readyMs) continue;
+        const int delay = static_cast<int>(std::lround(pace.frames(releaseMs - seenMs)));
         // Sure hits only: the bird is hit whether the release comes a few
         // frames early or late.
-        const std::vector<int> early = birdsHit(shot, birds, delay - 4);
+        const std::vector<int> early = birdsHit(shot, birds, delay - 5);
         const std::vector<int> hits = birdsHit(shot, birds, delay);
-        const std::vector<int> late = birdsHit(shot, birds, delay + 4);
+        const std::vector<int> late = birdsHit(shot, birds, delay + 5);
         double worth = 0;
         int count = 0;
         for (std::size_t i = 0; i < birds.size(); ++i) {
@@ -467,12 +532,14 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
             worth += urgency(birds[i]);
             ++count;
         }
-        // Several birds on one arrow are worth more than their sum: the combo.
-        worth *= 1 + 0.25 * count;
+        // Several birds on one arrow are worth more than their sum: the
+        // combo. And the sooner the bow is free again, the better.
+        worth *= (1 + 0.25 * count) / (releaseMs - pressedMs + 250);
         if (worth > bestWorth) {
             best = &shot;
             bestWorth = worth;
             bestHits = hits;
+            bestRelease = releaseMs;
         }
     }
     if (best == nullptr) return "none";
@@ -482,10 +549,11 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
         if (bestHits[i] < 0) continue;
         ++count;
         flight = std::max(flight, bestHits[i]);
-        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, now, now + (delay + bestHits[i]) * kFrameMs});
+        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, seenMs, bestRelease + (bestHits[i] + 1) * frameMs});
     }
-    std::fprintf(stderr, "%zu birds: aim %d, %d hit\n", birds.size(), best->aim, count);
-    return plan(*best, flight, count);
+    std::fprintf(stderr, "%zu birds, %zu left to arrows in flight, %.1f frames a second: aim %d strength %d, %d hit\n",
+                 seen.size(), seen.size() - birds.size(), pace.frames(1000), best->aim, best->strength, count);
+    return plan(*best, flight, count) + ' ' + std::to_string(static_cast<long long>(bestRelease));
 }
 
 // The rightmost column of the yellow level text at the upper left.
@@ -503,8 +571,9 @@ int levelTextEnd(const Picture& picture) {
 // Answers the commands on stdin, a plan a line.
 int play(const AssetTable& table) {
     const std::vector<Shot> ringShots = candidateShots(table, steadyStrengths());
-    const std::vector<Shot> birdShots = candidateShots(table, {kMaxDrawStrength});
+    const std::vector<Shot> birdShots = candidateShots(table, {kMaxDrawStrength, 43, 36, 29});
     std::vector<Doomed> doomed;
+    Pace pace;
     std::string command;
     while (std::cin >> command) {
         std::string answer = "none";
@@ -517,9 +586,10 @@ int play(const AssetTable& table) {
             answer = std::to_string(levelTextEnd(readPpm(path.c_str())));
         } else {
             std::string path;
-            int delay = 0;
+            double pressedMs = 0;
+            double seenMs = 0;
             std::cin >> path;
-            if (command == "block") std::cin >> delay;
+            if (command == "block") std::cin >> pressedMs >> seenMs;
             const Picture picture = readPpm(path.c_str());
             if (picture.width != kWidth || picture.height != kHeight) {
                 answer = "none";
@@ -528,7 +598,7 @@ int play(const AssetTable& table) {
             } else if (command == "rim") {
                 answer = planRing(ringShots, picture, Outcome::Bounce);
             } else if (command == "block") {
-                answer = planBlock(birdShots, picture, doomed, delay);
+                answer = planBlock(birdShots, picture, doomed, pace, pressedMs, seenMs);
             }
         }
         std::printf("%s\n", answer.c_str());
