@@ -15,10 +15,12 @@
 //     forget                      a new game: no arrows in flight
 //     level SHOT.ppm              the right end of the level text, in
 //                                 pixels: wider at Lv-MAX than at any number
+// A SHOT of "-" is the X display's screen, taken there and then.
 //   corpus_bot describe FILE      what happened in a recorded game
+//   corpus_bot draws FILE         the same, and the draws of its arrows
 //
 // Each plan is one line, "MOUSE_X MOUSE_Y HOLD_FRAMES FLIGHT_FRAMES WORTH", or
-// "none" when there is nothing to shoot at. HOLD_FRAMES is the draw to hold
+// "none" when there is nothing to shoot at ("over" when the game has ended). HOLD_FRAMES is the draw to hold
 // (kMaxDrawStrength or more: a full draw), FLIGHT_FRAMES when the arrow is
 // through, WORTH what the shot is expected to do (of the rings it may be, the
 // ones it passes or strikes; or the birds it brings down).
@@ -33,6 +35,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "app/assets.h"
 #include "play/archer.h"
@@ -70,6 +75,34 @@ Picture readPpm(const char* path) {
     }
     std::fclose(file);
     if (picture.rgb.empty()) picture.width = picture.height = 0;
+    return picture;
+}
+
+// The X display's whole screen, as `import -window root` takes it but with no
+// program to start and no file between: a busy machine takes seconds for those.
+Picture grabScreen() {
+    static Display* display = XOpenDisplay(nullptr);
+    Picture picture;
+    if (display == nullptr) return picture;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    std::uint8_t* out = picture.rgb.data();
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
+            *out++ = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
+            *out++ = static_cast<std::uint8_t>(pixel & image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
     return picture;
 }
 
@@ -396,40 +429,6 @@ std::vector<SeenBird> seeBirds(const Picture& picture) {
     return birds;
 }
 
-// The game's pace as the birds show it, in frames a millisecond: a busy
-// machine runs the game late, and the birds fall fewer frames than the clock
-// says. Each bird seen in two screenshots tells it.
-class Pace {
-public:
-    double frames(double ms) const { return ms * framesPerMs; }
-
-    void see(const std::vector<SeenBird>& birds, double seenMs) {
-        std::vector<double> paces;
-        const double elapsed = seenMs - lastSeenMs;
-        for (const SeenBird& bird : birds) {
-            for (const SeenBird& before : lastBirds) {
-                const double fell = (bird.y - before.y) / bird.dy;
-                if (before.dy != bird.dy || std::abs(before.x - bird.x) > 2 || before.y < 40 || fell <= 0 ||
-                    fell > elapsed * 0.075) {
-                    continue;
-                }
-                paces.push_back(fell / elapsed);
-            }
-        }
-        if (paces.size() >= 2 && elapsed < 3000) {
-            std::nth_element(paces.begin(), paces.begin() + paces.size() / 2, paces.end());
-            framesPerMs = std::clamp(0.7 * framesPerMs + 0.3 * paces[paces.size() / 2], 0.03, 0.062);
-        }
-        lastBirds = birds;
-        lastSeenMs = seenMs;
-    }
-
-private:
-    std::vector<SeenBird> lastBirds;
-    double lastSeenMs = 0;
-    double framesPerMs = 0.06;
-};
-
 // A bird an arrow already loosed is to bring down: where it was seen, and
 // when the hit is due.
 struct Doomed {
@@ -443,16 +442,16 @@ struct Doomed {
 // Whether a bird seen now is one an arrow in flight is to bring down, or
 // has brought down; a bird seen falling on past its hit was missed, and is
 // a target again.
-bool isDoomed(const SeenBird& bird, std::vector<Doomed>& doomed, double seenMs, const Pace& pace) {
+bool isDoomed(const SeenBird& bird, std::vector<Doomed>& doomed, double seenMs) {
     for (auto d = doomed.begin(); d != doomed.end(); ++d) {
         if (d->dy != bird.dy || std::abs(d->x - bird.x) > 14) continue;
-        const double falling = d->y + d->dy * pace.frames(seenMs - d->seenMs);
+        const double falling = d->y + d->dy * (seenMs - d->seenMs) / kFrameMs;
         if (seenMs < d->hitMs) {
             if (std::abs(bird.y - falling) < 25) return true;
             continue;
         }
         // Once hit, it rises by up to 20 pixels where it was hit.
-        const double hitY = d->y + d->dy * pace.frames(d->hitMs - d->seenMs);
+        const double hitY = d->y + d->dy * (d->hitMs - d->seenMs) / kFrameMs;
         if (bird.y > hitY - 30 && bird.y < hitY + 12) return true;
         if (std::abs(bird.y - falling) < 20) {
             doomed.erase(d);
@@ -493,22 +492,21 @@ double nowMs() {
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-// A shot at the birds with the draw already begun at pressedMs: a short draw
-// shoots sooner (when the plan is ready before its release), a full one
-// whenever the plan is. The answer ends with the clock time of the release.
+// A shot at the birds with the draw begun at pressedMs: a full draw, loosed
+// as soon as it is full and the plan is carried out (a short draw would
+// shoot sooner, but the release cannot be timed to its frame by the clock of
+// a busy machine). The answer ends with the clock time of the release.
 std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, std::vector<Doomed>& doomed,
-                      Pace& pace, double pressedMs, double seenMs) {
+                      double pressedMs, double seenMs) {
     // Gone from the screen once its hit has played.
     doomed.erase(std::remove_if(doomed.begin(), doomed.end(),
                                 [&](const Doomed& d) { return seenMs > d.hitMs + 60 * kFrameMs; }),
                  doomed.end());
     const std::vector<SeenBird> seen = seeBirds(picture);
-    pace.see(seen, seenMs);
     std::vector<SeenBird> birds;
     for (const SeenBird& bird : seen) {
-        if (!isDoomed(bird, doomed, seenMs, pace)) birds.push_back(bird);
+        if (!isDoomed(bird, doomed, seenMs)) birds.push_back(bird);
     }
-    const double frameMs = 1 / pace.frames(1);
     // The plan, the mouse's move and its rest before the release.
     const double readyMs = nowMs() + 250;
     const Shot* best = nullptr;
@@ -516,10 +514,8 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
     double bestRelease = 0;
     std::vector<int> bestHits;
     for (const Shot& shot : shots) {
-        double releaseMs = pressedMs + shot.strength * frameMs;
-        if (shot.strength == kMaxDrawStrength) releaseMs = std::max(pressedMs + 53 * frameMs, readyMs);
-        if (releaseMs < readyMs) continue;
-        const int delay = static_cast<int>(std::lround(pace.frames(releaseMs - seenMs)));
+        const double releaseMs = std::max(pressedMs + (kMaxDrawStrength + 2) * kFrameMs, readyMs);
+        const int delay = static_cast<int>(std::lround((releaseMs - seenMs) / kFrameMs));
         // Sure hits only: the bird is hit whether the release comes a few
         // frames early or late.
         const std::vector<int> early = birdsHit(shot, birds, delay - 5);
@@ -532,9 +528,8 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
             worth += urgency(birds[i]);
             ++count;
         }
-        // Several birds on one arrow are worth more than their sum: the
-        // combo. And the sooner the bow is free again, the better.
-        worth *= (1 + 0.25 * count) / (releaseMs - pressedMs + 250);
+        // Several birds on one arrow are worth more than their sum: the combo.
+        worth *= count;
         if (worth > bestWorth) {
             best = &shot;
             bestWorth = worth;
@@ -549,11 +544,22 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
         if (bestHits[i] < 0) continue;
         ++count;
         flight = std::max(flight, bestHits[i]);
-        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, seenMs, bestRelease + (bestHits[i] + 1) * frameMs});
+        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, seenMs, bestRelease + (bestHits[i] + 1) * kFrameMs});
     }
-    std::fprintf(stderr, "%zu birds, %zu left to arrows in flight, %.1f frames a second: aim %d strength %d, %d hit\n",
-                 seen.size(), seen.size() - birds.size(), pace.frames(1000), best->aim, best->strength, count);
+    std::fprintf(stderr, "%zu birds, %zu left to arrows in flight: aim %d strength %d, %d hit\n", seen.size(),
+                 seen.size() - birds.size(), best->aim, best->strength, count);
     return plan(*best, flight, count) + ' ' + std::to_string(static_cast<long long>(bestRelease));
+}
+
+// The result's banner over the field: its white letters where the field has
+// none.
+bool bannerShown(const Picture& picture) {
+    const Colour white{255, 255, 255, 0};
+    int count = 0;
+    for (int y = 250; y < 290; ++y) {
+        for (int x = 245; x < 300; ++x) count += matches(picture.at(x, y), white) ? 1 : 0;
+    }
+    return count > 50;
 }
 
 // The rightmost column of the yellow level text at the upper left.
@@ -571,9 +577,8 @@ int levelTextEnd(const Picture& picture) {
 // Answers the commands on stdin, a plan a line.
 int play(const AssetTable& table) {
     const std::vector<Shot> ringShots = candidateShots(table, steadyStrengths());
-    const std::vector<Shot> birdShots = candidateShots(table, {kMaxDrawStrength, 43, 36, 29});
+    const std::vector<Shot> birdShots = candidateShots(table, {kMaxDrawStrength});
     std::vector<Doomed> doomed;
-    Pace pace;
     std::string command;
     while (std::cin >> command) {
         std::string answer = "none";
@@ -583,22 +588,26 @@ int play(const AssetTable& table) {
         } else if (command == "level") {
             std::string path;
             std::cin >> path;
-            answer = std::to_string(levelTextEnd(readPpm(path.c_str())));
+            answer = std::to_string(levelTextEnd(path == "-" ? grabScreen() : readPpm(path.c_str())));
         } else {
             std::string path;
             double pressedMs = 0;
             double seenMs = 0;
             std::cin >> path;
             if (command == "block") std::cin >> pressedMs >> seenMs;
-            const Picture picture = readPpm(path.c_str());
+            // "-": the screen as it is now.
+            if (path == "-") seenMs = nowMs();
+            const Picture picture = path == "-" ? grabScreen() : readPpm(path.c_str());
             if (picture.width != kWidth || picture.height != kHeight) {
                 answer = "none";
             } else if (command == "ring") {
                 answer = planRing(ringShots, picture, Outcome::Pass);
             } else if (command == "rim") {
                 answer = planRing(ringShots, picture, Outcome::Bounce);
+            } else if (command == "block" && bannerShown(picture)) {
+                answer = "over";
             } else if (command == "block") {
-                answer = planBlock(birdShots, picture, doomed, pace, pressedMs, seenMs);
+                answer = planBlock(birdShots, picture, doomed, pressedMs, seenMs);
             }
         }
         std::printf("%s\n", answer.c_str());
@@ -612,7 +621,7 @@ int play(const AssetTable& table) {
 // Plays a replay through as the verifier does and tells what happened in it:
 // the highest level of the birds, the most birds one arrow brought down, the
 // arrows turned back by the ring's ends and the passes.
-int describeReplay(const char* path) {
+int describeReplay(const char* path, bool verbose) {
     Replay replay;
     const std::string wrong = readReplayFile(path, replay);
     if (!wrong.empty()) {
@@ -630,6 +639,7 @@ int describeReplay(const char* path) {
     int mostBirds = 0;
     int bounces = 0;
     int pauses = 0;
+    std::map<int, int> draws;  // arrows loosed at each strength
     while (reader.next(frame)) {
         if (resuming) {
             resumeAfterPause(state, frame.leftWasDown);
@@ -640,6 +650,9 @@ int describeReplay(const char* path) {
         for (int i = 0; i < kArrowSlots; ++i) aligned[i] = state.arrows[i].active && state.arrows[i].aligned;
         const PlayStep step = state.readying ? countdownStep(countdown, frame) : playStep(state, frame);
         if (step == PlayStep::Starts) state.readying = false;
+        if (state.archer.bowState == BowState::Released && state.archer.cooldown == kBowCooldownFrames - 1) {
+            ++draws[state.archer.drawStrength];
+        }
         for (int i = 0; i < kArrowSlots; ++i) {
             const Arrow& arrow = state.arrows[i];
             if (aligned[i] && !arrow.aligned) ++bounces;
@@ -655,6 +668,11 @@ int describeReplay(const char* path) {
     std::printf("score %d level %s birds-by-one-arrow %d bounces %d passes %d pauses %d\n", state.score,
                 state.spawner.difficulty >= 140 ? "MAX" : std::to_string(level).c_str(), mostBirds, bounces,
                 state.ring.passCount, pauses);
+    if (verbose) {
+        std::printf("draws:");
+        for (const auto& [strength, count] : draws) std::printf(" %dx%d", count, strength);
+        std::printf("\n");
+    }
     return 0;
 }
 
@@ -665,7 +683,8 @@ int main(int argc, char** argv) {
     assets = &table;
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "play" && argc == 2) return play(table);
-    if (mode == "describe" && argc == 3) return describeReplay(argv[2]);
+    if (mode == "describe" && argc == 3) return describeReplay(argv[2], false);
+    if (mode == "draws" && argc == 3) return describeReplay(argv[2], true);
     std::fprintf(stderr, "usage: corpus_bot play | corpus_bot describe FILE\n");
     return 2;
 }
