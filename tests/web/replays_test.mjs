@@ -19,8 +19,8 @@ import { Cases, bar, countColour, kSky, pause, resultShown, titleShown } from ".
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
 const verifier = `${pageFolder}-cmake/nemoris_node.js`;
-const corpusFolder = fileURLToPath(new URL("../replays/", import.meta.url));
-const corpus = readdirSync(corpusFolder).filter(name => name.endsWith(".nrp")).sort();
+// The corpus's shortest game, so that watching it to its result is quick.
+const droppedReplay = fileURLToPath(new URL("../replays/ring-lost.nrp", import.meta.url));
 const server = await servePage(pageFolder);
 
 // The REPLAY mark, yellow in the bottom right corner.
@@ -96,7 +96,7 @@ async function droppedReplay(browser) {
   await game.openAtTitle();
   await game.clickAt(kSky.x, kSky.y);
   const address = game.page.url();
-  await dropFile(game, join(corpusFolder, corpus[0]));
+  await dropFile(game, droppedReplay);
   await game.waitUntil(10, "the REPLAY mark", replayMarked);
   await game.screenshot("replays-dropped");
   await game.waitUntil(120, "the replay's result lines", resultShown);
