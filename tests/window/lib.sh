@@ -182,6 +182,38 @@ write_save() {
     "$1" "$2" >"$WORK/game/data/save.dat"
 }
 
+# The two bests a save file holds, as "ring block", or "missing": the game
+# folder's data/save.dat unless another file is named.
+saved_bests() {
+  local file=${1:-$WORK/game/data/save.dat}
+  if [ -e "$file" ]; then
+    python3 -c 'import struct, sys; print(*struct.unpack("<ii", open(sys.argv[1], "rb").read()))' "$file"
+  else
+    echo missing
+  fi
+}
+
+# expect_bests <"ring block" or missing> [file]
+expect_bests() {
+  local held
+  held=$(saved_bests "${2:-}")
+  [ "$held" = "$1" ] || fail "${2:-save.dat} holds the bests $held, expected $1"
+  passed
+}
+
+# Checks that the file holds a ring best of 0 and a block best above 0, as
+# block bests made by play leave it, and keeps the block best in $BLOCK_BEST
+# for later checks: its score is not known before the game.
+BLOCK_BEST=
+expect_block_best() {
+  local held
+  held=$(saved_bests "${1:-}")
+  [[ $held =~ ^0\ ([1-9][0-9]*)$ ]] ||
+    fail "${1:-save.dat} holds the bests $held, expected a ring best of 0 and a block best above 0"
+  BLOCK_BEST=${BASH_REMATCH[1]}
+  passed
+}
+
 # What the game's screens show, judged from $SHOT. The banner box lies in the
 # "G" of "GAME OVER" and the "A" of "GAME CLEAR"; the result box holds the
 # score and rank lines; only text drawn over the veil is pure white there.
@@ -194,6 +226,8 @@ result_shown() {
   [ "$(count_colour "$SHOT" 245 250 55 40 $WHITE)" -eq 0 ] &&
     [ "$(count_colour "$SHOT" 180 170 300 70 $WHITE)" -gt 50 ]
 }
+result_gone() { ! result_shown; }
+new_shown() { [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]; }
 # The result screen's score, as its pixels, to compare with another's.
 result_score() { white_signature "$1" 340 170 100 40; }
 # The mark in the corner while a replay is watched.
@@ -241,4 +275,38 @@ lose_ring_game() {
     banner_shown && passed && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "the ring game did not end"
   done
+}
+
+# A block game played to its end: full draws loosed across the field nearly
+# level, through the birds' path, which hit some birds in most games. True
+# when its result, on the screen at the end, shows a new best.
+play_block_game() {
+  xdotool mousemove 790 250
+  local deadline=$((SECONDS + 120))
+  while :; do
+    xdotool mousedown 1
+    sleep 0.7
+    xdotool mouseup 1
+    sleep 0.1
+    SHOT=$(screenshot waiting)
+    banner_shown || result_shown && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "the block game did not end"
+  done
+  wait_until 30 "the result lines" result_shown
+  new_shown
+}
+
+# Block games from the title, "リトライ" after each, until one makes a new
+# best; leaves the game on the result lines that show "NEW".
+make_block_best() {
+  start_mode 1
+  local game
+  for game in 1 2 3 4 5; do
+    play_block_game && passed && return 0
+    echo "block game $game made no new best"
+    click_at 230 420              # "リトライ"
+    wait_until 30 "the next block game" result_gone
+    wait_until 30 "the end of the countdown" ready_gone
+  done
+  fail "five block games made no new best"
 }
