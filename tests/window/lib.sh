@@ -300,6 +300,11 @@ play_block_game() {
 # best; leaves the game on the result lines that show "NEW".
 make_block_best() {
   start_mode 1
+  block_games_until_best
+}
+
+# The loop of make_block_best, from the first block game in play.
+block_games_until_best() {
   local game
   for game in 1 2 3 4 5; do
     play_block_game && passed && return 0
