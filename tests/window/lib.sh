@@ -182,38 +182,6 @@ write_save() {
     "$1" "$2" >"$WORK/game/data/save.dat"
 }
 
-# The two bests a save file holds, as "ring block", or "missing": the game
-# folder's data/save.dat unless another file is named.
-saved_bests() {
-  local file=${1:-$WORK/game/data/save.dat}
-  if [ -e "$file" ]; then
-    python3 -c 'import struct, sys; print(*struct.unpack("<ii", open(sys.argv[1], "rb").read()))' "$file"
-  else
-    echo missing
-  fi
-}
-
-# expect_bests <"ring block" or missing> [file]
-expect_bests() {
-  local held
-  held=$(saved_bests "${2:-}")
-  [ "$held" = "$1" ] || fail "${2:-save.dat} holds the bests $held, expected $1"
-  passed
-}
-
-# Checks that the file holds a ring best of 0 and a block best above 0, as
-# block bests made by play leave it, and keeps the block best in $BLOCK_BEST
-# for later checks: its score is not known before the game.
-BLOCK_BEST=
-expect_block_best() {
-  local held
-  held=$(saved_bests "${1:-}")
-  [[ $held =~ ^0\ ([1-9][0-9]*)$ ]] ||
-    fail "${1:-save.dat} holds the bests $held, expected a ring best of 0 and a block best above 0"
-  BLOCK_BEST=${BASH_REMATCH[1]}
-  passed
-}
-
 # What the game's screens show, judged from $SHOT. The banner box lies in the
 # "G" of "GAME OVER" and the "A" of "GAME CLEAR"; the result box holds the
 # score and rank lines; only text drawn over the veil is pure white there.
