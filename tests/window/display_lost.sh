@@ -15,24 +15,24 @@ no_sanitizer_report() { ! grep -q -e Sanitizer -e 'runtime error' "$WORK/stderr"
 
 on_title() { :; }
 on_play() { start_mode 0; }
-on_result() {
-  start_mode 0
-  lose_ring_game
-  wait_until 30 "the result lines" result_shown
-  check "no NEW beside the new best" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]
-}
+on_result() { make_block_best; }
 
-# A ring best of -1 on disk: the lost ring game's 0 is a new best.
-for screen in title:ffffffff00000000 play:ffffffff00000000 result:0000000000000000; do
-  write_save -1 0
+# From no save file: nothing is written before the title is left, and the
+# title writes the bests it read (none, so 0 and 0) as it goes.
+for screen in title play result; do
+  rm -f "$WORK/game/data/save.dat"
   start_display
   start_game_at_title
-  "on_${screen%%:*}"
-  echo "the X server goes away on: ${screen%%:*}"
+  "on_$screen"
+  echo "the X server goes away on: $screen"
   kill "$XVFB_PID"
   wait "$XVFB_PID" || true
   XVFB_PID=
   expect_game_exit 1
   check "a sanitizer report: $(cat "$WORK/stderr")" no_sanitizer_report
-  expect_save "${screen#*:}"
+  case $screen in
+    title) expect_bests missing ;;
+    play) expect_bests "0 0" ;;
+    result) expect_block_best ;;
+  esac
 done

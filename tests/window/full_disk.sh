@@ -12,25 +12,29 @@ mount -t tmpfs -o size=256k tmpfs "$WORK/game" || fail "no tmpfs could be mounte
 trap 'status=$?; [ -z "$GAME_PID" ] || kill -KILL "$GAME_PID"; umount -l "$WORK/game"; cleanup $status' EXIT
 start_display
 make_game_folder
-write_save -1 345
 export XDG_DATA_HOME="$WORK/game/own"
-dd if=/dev/zero of="$WORK/game/filler" bs=4k >/dev/null 2>&1 || true
-check "the disk has room left" [ "$(df --output=avail "$WORK/game" | tail -n 1)" -eq 0 ]
 
+# A first game's result writes the file the full disk must leave whole.
 start_game_at_title
 start_mode 0
 lose_ring_game
-wait_until 30 "the result lines" result_shown
+wait_until 30 "the result lines of the first game" result_shown
+click_at 470 420                # "タイトル"
+wait_until 30 "the title screen" title_shown
+expect_bests "0 0"
+
+dd if=/dev/zero of="$WORK/game/filler" bs=4k >/dev/null 2>&1 || true
+check "the disk has room left" [ "$(df --output=avail "$WORK/game" | tail -n 1)" -eq 0 ]
+make_block_best
 cp "$SHOT" "$SHOTS/full-disk-result.png"
-check "no NEW beside the new best" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]
 check "no line saying the best was not saved" [ "$(count_colour "$SHOT" 100 345 600 40 $WHITE)" -gt 200 ]
 check "stderr does not say why: $(cat "$WORK/stderr")" \
   grep -qF "data/save.dat could not be written: No space left on device" "$WORK/stderr"
-expect_save ffffffff59010000
+expect_bests "0 0"
 
 rm "$WORK/game/filler"
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen" title_shown
-expect_save 0000000059010000
+expect_block_best
 close_game_window
 expect_game_exit 0

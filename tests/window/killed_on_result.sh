@@ -3,15 +3,12 @@
 source "$(dirname "$0")/lib.sh"
 start_display
 make_game_folder
-write_save -1 7
 
 start_game_at_title
-start_mode 0
-lose_ring_game
-wait_until 30 "the result lines" result_shown
-check "no NEW beside the new best" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]
+make_block_best
+cp "$SHOT" "$SHOTS/killed-on-result.png"
 
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=
-expect_save 0000000007000000
+expect_block_best

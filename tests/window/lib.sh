@@ -194,6 +194,8 @@ result_shown() {
   [ "$(count_colour "$SHOT" 245 250 55 40 $WHITE)" -eq 0 ] &&
     [ "$(count_colour "$SHOT" 180 170 300 70 $WHITE)" -gt 50 ]
 }
+result_gone() { ! result_shown; }
+new_shown() { [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]; }
 # The result screen's score, as its pixels, to compare with another's.
 result_score() { white_signature "$1" 340 170 100 40; }
 # The mark in the corner while a replay is watched.
@@ -241,4 +243,43 @@ lose_ring_game() {
     banner_shown && passed && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "the ring game did not end"
   done
+}
+
+# A block game played to its end: full draws loosed across the field nearly
+# level, through the birds' path, which hit some birds in most games. True
+# when its result, on the screen at the end, shows a new best.
+play_block_game() {
+  xdotool mousemove 790 250
+  local deadline=$((SECONDS + 120))
+  while :; do
+    xdotool mousedown 1
+    sleep 0.7
+    xdotool mouseup 1
+    sleep 0.1
+    SHOT=$(screenshot waiting)
+    banner_shown || result_shown && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "the block game did not end"
+  done
+  wait_until 30 "the result lines" result_shown
+  new_shown
+}
+
+# Block games from the title, "リトライ" after each, until one makes a new
+# best; leaves the game on the result lines that show "NEW".
+make_block_best() {
+  start_mode 1
+  block_games_until_best
+}
+
+# The loop of make_block_best, from the first block game in play.
+block_games_until_best() {
+  local game
+  for game in 1 2 3 4 5; do
+    play_block_game && passed && return 0
+    echo "block game $game made no new best"
+    click_at 230 420              # "リトライ"
+    wait_until 30 "the next block game" result_gone
+    wait_until 30 "the end of the countdown" ready_gone
+  done
+  fail "five block games made no new best"
 }

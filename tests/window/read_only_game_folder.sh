@@ -6,7 +6,14 @@
 source "$(dirname "$0")/lib.sh"
 start_display
 make_game_folder
-write_save -1 345
+
+# A block best made while the folder could still be written: the player's
+# own file starts from the bests the game folder holds.
+start_game_at_title
+make_block_best
+close_game_window
+expect_game_exit 0
+expect_block_best
 chmod 755 "$WORK"
 chmod 555 "$WORK/game/data"
 
@@ -19,7 +26,6 @@ play_as() {
   start_mode 0
   lose_ring_game
   wait_until 30 "the result lines" result_shown
-  check "no NEW beside the new best" [ "$(count_colour "$SHOT" 550 295 100 45 $NEW_ORANGE)" -gt 20 ]
 }
 not_saved_line() { count_colour "$SHOT" 100 345 600 40 $WHITE; }
 
@@ -32,11 +38,11 @@ owned_by_player "$WORK/player"
 play_as "$WORK/player"
 cp "$SHOT" "$SHOTS/read-only-fallback-result.png"
 check "a line under the scores though the best was saved; stderr: $(cat "$WORK/stderr")" [ "$(not_saved_line)" -eq 0 ]
-expect_save 0000000059010000 "$WORK/player/nemoris/data/save.dat"
-expect_save ffffffff59010000
+expect_bests "0 $BLOCK_BEST" "$WORK/player/nemoris/data/save.dat"
+expect_bests "0 $BLOCK_BEST"
 close_game_window
 expect_game_exit 0
-expect_save 0000000059010000 "$WORK/player/nemoris/data/save.dat"
+expect_bests "0 $BLOCK_BEST" "$WORK/player/nemoris/data/save.dat"
 
 mkdir -m 555 "$WORK/locked"
 play_as "$WORK/locked"
@@ -44,6 +50,6 @@ cp "$SHOT" "$SHOTS/read-only-not-saved-result.png"
 check "no line saying the best was not saved" [ "$(not_saved_line)" -gt 200 ]
 close_game_window
 expect_game_exit 0
-expect_save ffffffff59010000
+expect_bests "0 $BLOCK_BEST"
 check "stderr does not say why: $(cat "$WORK/stderr")" \
   grep -qF "data/save.dat could not be written: Permission denied" "$WORK/stderr"

@@ -76,11 +76,42 @@ save_bytes() {
   fi
 }
 
+# The two bests a save file holds, as "ring block", or "missing".
+saved_bests() {
+  local bytes
+  bytes=$(save_bytes "${1:-}")
+  if [ "$bytes" = missing ]; then
+    echo missing
+  else
+    python3 -c 'import struct, sys; print(*struct.unpack("<ii", bytes.fromhex(sys.argv[1])))' "$bytes"
+  fi
+}
+
 # expect_save <hex bytes> [file]
-expect_save() {
+expect_save() { expect_read save_bytes "$@"; }
+
+# expect_bests <"ring block" or missing> [file]
+expect_bests() { expect_read saved_bests "$@"; }
+
+# expect_read <reader> <expected> [file]: what one of the two readers above
+# makes of the file.
+expect_read() {
   local held
-  held=$(save_bytes "${2:-}")
-  [ "$held" = "$1" ] || fail "${2:-save.dat} holds $held, expected $1"
+  held=$("$1" "${3:-}")
+  [ "$held" = "$2" ] || fail "${3:-save.dat} holds $held, expected $2"
+  passed
+}
+
+# Checks that the file holds a ring best of 0 and a block best above 0, as
+# block bests made by play leave it, and keeps the block best in $BLOCK_BEST
+# for later checks: its score is not known before the game.
+BLOCK_BEST=
+expect_block_best() {
+  local held
+  held=$(saved_bests "${1:-}")
+  [[ $held =~ ^0\ ([1-9][0-9]*)$ ]] ||
+    fail "${1:-save.dat} holds the bests $held, expected a ring best of 0 and a block best above 0"
+  BLOCK_BEST=${BASH_REMATCH[1]}
   passed
 }
 

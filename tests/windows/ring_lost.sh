@@ -1,12 +1,15 @@
-# A ring game under Wine, lost to arrows shot into the ground: the result
-# shows the score and the rank title in Japanese, and the new ring best 0 is
-# in the file over the stored -5 as it shows, the block best kept; leaving
-# through "タイトル" keeps both.
+# A ring game under Wine, lost to arrows shot into the ground after a block
+# best made by play from no save file: the result shows the score and the
+# rank title in Japanese; the block best is in the file as its result shows,
+# and the ring game's result and "タイトル" keep it.
 source "$(dirname "$0")/wine.sh"
 start_display
 make_game_folder
-write_save -5 345
 start_game_at_title
+make_block_best
+expect_block_best
+click_at 470 420                # "タイトル"
+wait_until 30 "the title screen after the block game" title_shown
 
 start_mode 0
 cp "$SHOT" "$SHOTS/wine-ring.png"
@@ -17,11 +20,11 @@ cp "$SHOT" "$SHOTS/wine-result.png"
 # where two question marks for a failed conversion come to a third as many
 # white pixels.
 check "no rank title drawn" [ "$(count_colour "$SHOT" 340 212 100 35 $WHITE)" -gt 150 ]
-expect_save 0000000059010000
+expect_bests "0 $BLOCK_BEST"
 
 click_at 470 420                # "タイトル"
 wait_until 30 "the title screen after the game" title_shown
-expect_save 0000000059010000
+expect_bests "0 $BLOCK_BEST"
 click_at 400 440                # "終了"
 expect_game_exit 0
-expect_save 0000000059010000
+expect_bests "0 $BLOCK_BEST"
