@@ -1,8 +1,8 @@
 // The bests in the page, each case on a browser that has never played it:
 // a best made on the first visit is kept; a reload or a closed tab on the
-// result screen keeps the best it shows; two tabs making bests in different
-// modes keep both; a browser without a storage the page can use still plays
-// and says, under the picture, that its bests are not kept.
+// result screen keeps the best it shows; a tab's game keeps the best another
+// tab made since it read the bests; a browser without a storage the page can
+// use still plays and says, under the picture, that its bests are not kept.
 // Called as: node saves_test.mjs <folder of the built page> [folder for screenshots]
 import { resolve } from "node:path";
 import { servePage } from "./browser.mjs";
@@ -61,33 +61,32 @@ async function closeTab(game) {
   return openTab(game.page.browser());
 }
 
-// A ring best of -1 is stored first, so that a lost ring game (0) is a new
-// best too: a test cannot count on an arrow through the ring. Both tabs are
-// at the title before either game ends.
+// Two tabs opened on a browser that has never played: the block tab makes a
+// best while the ring tab still holds what it read at its title, no best at
+// all; the ring tab's lost game then writes its bests over the block tab's
+// and must keep the block best, as must a reload of the block tab.
 async function twoTabs(browser) {
   const block = await openTab(browser);
-  await block.openAtTitle();
-  await block.page.evaluate(() => new Promise(done => {
-    Module.FS.mkdirTree("/player/data");
-    Module.FS.writeFile("/player/data/save.dat", new Uint8Array([255, 255, 255, 255, 0, 0, 0, 0]));
-    Module.FS.syncfs(false, done);
-  }));
   await block.openAtTitle();
   const ring = await openTab(browser);
   await ring.openAtTitle();
 
   await block.page.bringToFront();
   await block.makeBlockBest();
+  const made = await block.savedBests();
+  if (made === null || made[1] <= 0) throw new Error(`the block tab's best left the bests ${made}`);
   await ring.page.bringToFront();
   await ring.startMode(0);
   await ring.loseRingGame();
 
   const bests = await ring.savedBests();
-  if (bests === null || bests[0] !== 0 || bests[1] <= 0) throw new Error(`the two tabs left the bests ${bests}`);
+  if (bests === null || bests[0] !== 0 || bests[1] !== made[1]) {
+    throw new Error(`the block tab made the bests ${made}, the ring tab's game left ${bests}`);
+  }
   await block.page.bringToFront();
   await block.openAtTitle();
   const reloaded = await block.savedBests();
-  if (reloaded === null || reloaded[0] !== 0 || reloaded[1] !== bests[1]) {
+  if (reloaded === null || reloaded[0] !== 0 || reloaded[1] !== made[1]) {
     throw new Error(`after a reload of a tab the storage holds the bests ${reloaded}`);
   }
   return block;
@@ -115,7 +114,7 @@ const caseList = [
   ["the first visit keeps a block best", firstVisit],
   ["a reload on the result screen keeps the best", browser => leftOnResult(browser, "a reload", reload)],
   ["a tab closed on the result screen keeps the best", browser => leftOnResult(browser, "the tab closed", closeTab)],
-  ["two tabs keep the bests of both", twoTabs],
+  ["a tab that read no best keeps the best another tab made", twoTabs],
   ["no IndexedDB", browser => withoutStorage(browser, "no-indexeddb", () => { delete window.indexedDB; })],
   ["an IndexedDB that throws", browser => withoutStorage(browser, "throwing-indexeddb", () => {
     IDBFactory.prototype.open = () => { throw new DOMException("storage is turned off", "SecurityError"); };
