@@ -151,7 +151,7 @@ void resumeAllSound();
 // (kit_sound_{desktop,web}.cpp). Called under the mixing lock.
 struct SoundDecoder;
 struct SoundSamples {
-    std::vector<Sint16> samples;  // room for the whole sound, ready up to `decoded`
+    std::vector<Sint16> samples;  // the `decoded` frames ready so far
     Uint32 frames = 0;
     Uint32 decoded = 0;
     std::shared_ptr<SoundDecoder> decoder;  // what is left to decode; null once all is ready

@@ -109,7 +109,10 @@ bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
     // The conversion's last few frames, from its filter's tail, are left out
     // or made silence, so that the length is known before the end is decoded.
     sound.frames = static_cast<Uint32>(fileFrames * static_cast<Uint64>(frequency) / info.sample_rate);
-    sound.samples.assign(static_cast<std::size_t>(sound.frames) * static_cast<std::size_t>(channels), 0);
+    // Room for all of it, filled as it is decoded: a minute of music made
+    // silence first would cost the start as much again.
+    sound.samples.clear();
+    sound.samples.reserve(static_cast<std::size_t>(sound.frames) * static_cast<std::size_t>(channels));
     sound.decoded = 0;
     return sound.frames > 0;
 }
@@ -125,19 +128,20 @@ void decodeSoundTo(SoundSamples& sound, Uint32 end) {
         return;
     }
     end = std::min(end, sound.frames);
+    const std::size_t channels = static_cast<std::size_t>(decoder->frameBytes) / sizeof(Sint16);
     while (sound.decoded < end) {
-        int channels = decoder->frameBytes / static_cast<int>(sizeof(Sint16));
-        Sint16* next = sound.samples.data() + static_cast<std::size_t>(sound.decoded) * channels;
-        int got = SDL_AudioStreamGet(decoder->toMixer, next, static_cast<int>(sound.frames - sound.decoded) *
-                                                                 decoder->frameBytes);
-        if (got > 0) {
+        Uint32 ready = static_cast<Uint32>(SDL_AudioStreamAvailable(decoder->toMixer) / decoder->frameBytes);
+        Uint32 taken = std::min(ready, sound.frames - sound.decoded);
+        if (taken > 0) {
+            sound.samples.resize((sound.decoded + taken) * channels);
+            int got = SDL_AudioStreamGet(decoder->toMixer, sound.samples.data() + sound.decoded * channels,
+                                         static_cast<int>(taken) * decoder->frameBytes);
+            if (got <= 0) break;
             sound.decoded += static_cast<Uint32>(got / decoder->frameBytes);
+            sound.samples.resize(sound.decoded * channels);
             continue;
         }
-        if (got < 0 || decoder->flushed) {
-            sound.decoded = sound.frames;
-            break;
-        }
+        if (decoder->flushed) break;
         int frames = stb_vorbis_get_samples_float_interleaved(decoder->vorbis, decoder->fileChannels,
                                                               decoder->block.data(),
                                                               static_cast<int>(decoder->block.size()));
@@ -146,6 +150,12 @@ void decodeSoundTo(SoundSamples& sound, Uint32 end) {
             SDL_AudioStreamFlush(decoder->toMixer);
             decoder->flushed = true;
         }
+    }
+    // Once the file is all decoded, what the conversion fell short of the
+    // length is silence.
+    if (sound.decoded < end) {
+        sound.decoded = sound.frames;
+        sound.samples.resize(sound.frames * channels);
     }
     if (sound.decoded == sound.frames) sound.decoder.reset();
 }
