@@ -3,13 +3,16 @@
 // thread's busy time per game frame on the title and in ring play. With
 // --fast-4g the files come gzipped over a phone's fast 4G link as Chromium's
 // DevTools emulate it (9 Mbit/s down, 1.5 up, 165 ms), for the start alone.
-// Run after scripts/build-web:  node bench/web.mjs [SECONDS per screen] [--fast-4g]
+// --page=FOLDER measures a page built elsewhere (scripts/build-web FOLDER),
+// such as an older build beside the new one.
+// Run after scripts/build-web:  node bench/web.mjs [SECONDS per screen] [--fast-4g] [--page=FOLDER]
 import { readFileSync } from "node:fs";
 import { gzipSync, brotliCompressSync } from "node:zlib";
 import { launchChromium, servePage } from "../tests/web/browser.mjs";
 
-const folder = new URL("../build/web/", import.meta.url).pathname;
 const options = process.argv.slice(2);
+const pageOption = options.find(option => option.startsWith("--page="));
+const folder = pageOption ? `${pageOption.slice("--page=".length)}/` : new URL("../build/web/", import.meta.url).pathname;
 const overFast4g = options.includes("--fast-4g");
 const seconds = Number(options.find(option => !option.startsWith("--")) || 10);
 

@@ -185,7 +185,9 @@ void releaseAllFonts();
 
 // A WAV with `buffers` playback buffers: each play takes the next buffer in
 // turn, restarting it if it still plays. -1 when the file is missing or not
-// a sound. Without an audio device sounds load and play silently.
+// a sound. Without an audio device sounds load and play silently. The page
+// decodes its compressed files as they play: a file that only begins as one
+// is found out at its first play, and stays silent.
 int loadSound(const char* path, int buffers);
 
 enum class Playback { Once, Loop };

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,27 @@ void closeAudio();
 // still, and later fades in from where it stood.
 void pauseAllSound();
 void resumeAllSound();
+
+// A sound's samples in the mixer's format. The desktop reads its WAVs whole;
+// the page decodes its compressed files a little ahead of where they are
+// played, so that its start waits for no minute of music
+// (kit_sound_{desktop,web}.cpp). Called under the mixing lock.
+struct SoundDecoder;
+struct SoundSamples {
+    std::vector<Sint16> samples;  // the `decoded` frames ready so far
+    Uint32 frames = 0;
+    Uint32 decoded = 0;
+    std::shared_ptr<SoundDecoder> decoder;  // what is left to decode; null once all is ready
+};
+// False when the file cannot be read as a sound. A file decoded as it is
+// played is known to be a sound only once first played: one that turns out
+// not to be has no frames.
+bool loadSoundSamples(const char* path, SoundSamples& into);
+// Makes the frames before `end` ready.
+void decodeSoundTo(SoundSamples& sound, Uint32 end);
+// The file read and converted at once by SDL_mixer.
+bool loadWholeSound(const char* path, SoundSamples& into);
+
 void closeFontLookup();
 // True when some installed face has the glyphs of Japanese; otherwise
 // reports what is missing and where to get it.

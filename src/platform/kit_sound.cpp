@@ -1,4 +1,4 @@
-// Sounds: WAVs loaded by SDL_mixer and mixed by the kit itself, so that the
+// Sounds: files read by SDL_mixer and mixed by the kit itself, so that the
 // position of every play is known to the sample and every start, stop and
 // pause in the middle of a wave is faded over a few milliseconds instead of
 // cut, which the ear hears as a click.
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/kit.h"
@@ -27,7 +28,7 @@ constexpr int kFadingVoices = 16;
 constexpr int kSilentSample = 64;
 
 struct Sound {
-    Mix_Chunk* chunk = nullptr;
+    std::unique_ptr<SoundSamples> samples;
     int firstVoice = 0;
     int buffers = 1;
     int nextBuffer = 0;
@@ -53,8 +54,7 @@ struct Ramp {
 
 // One play of a sound, as the mixer goes through it.
 struct Voice {
-    const Sint16* samples = nullptr;
-    Uint32 frames = 0;
+    SoundSamples* sound = nullptr;
     Uint32 position = 0;  // frames into the sound
     bool active = false;  // being mixed
     bool looped = false;
@@ -109,12 +109,14 @@ void fadeOut(Voice& voice) {
 
 // Adds `count` frames of the voice to `into`; false once the play has ended.
 bool mixVoice(Voice& voice, float* into, int count) {
+    SoundSamples& sound = *voice.sound;
+    decodeSoundTo(sound, std::min(sound.frames, voice.position + static_cast<Uint32>(count)));
     for (int frame = 0; frame < count; ++frame) {
         float gain = voice.fade.next();
         if (voice.fade.silent()) return false;
-        const Sint16* sample = voice.samples + static_cast<std::size_t>(voice.position) * channels;
+        const Sint16* sample = sound.samples.data() + static_cast<std::size_t>(voice.position) * channels;
         for (int channel = 0; channel < channels; ++channel) into[frame * channels + channel] += sample[channel] * gain;
-        if (++voice.position == voice.frames) {
+        if (++voice.position == sound.frames) {
             if (!voice.looped) return false;
             voice.position = 0;
         }
@@ -153,6 +155,17 @@ bool openMixer() {
 }
 
 }  // namespace
+
+bool loadWholeSound(const char* path, SoundSamples& into) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    if (chunk == nullptr) return false;
+    const auto* first = reinterpret_cast<const Sint16*>(chunk->abuf);
+    into.samples.assign(first, first + chunk->alen / sizeof(Sint16));
+    Mix_FreeChunk(chunk);
+    into.frames = static_cast<Uint32>(into.samples.size() / static_cast<std::size_t>(channels));
+    into.decoded = into.frames;
+    return into.frames > 0;
+}
 
 void openAudio() {
     if (mixing == nullptr) {
@@ -224,21 +237,16 @@ namespace kit {
 
 int loadSound(const char* path, int buffers) {
     if (!sdl::audioOpen) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV(path);
-    if (chunk == nullptr) return -1;
-    Uint32 frameBytes = static_cast<Uint32>(sizeof(Sint16)) * static_cast<Uint32>(sdl::channels);
-    if (chunk->alen < frameBytes) {
-        Mix_FreeChunk(chunk);
-        return -1;
-    }
+    auto samples = std::make_unique<sdl::SoundSamples>();
+    if (!sdl::loadSoundSamples(path, *samples)) return -1;
     sdl::Sound entry;
-    entry.chunk = chunk;
+    entry.samples = std::move(samples);
     entry.buffers = std::max(buffers, 1);
     sdl::MixingLock lock;
     // The buffers of the sounds go before the fading voices at the end.
     entry.firstVoice = static_cast<int>(sdl::voices.size()) - sdl::kFadingVoices;
     sdl::voices.insert(sdl::voices.begin() + entry.firstVoice, static_cast<std::size_t>(entry.buffers), sdl::Voice());
-    sdl::sounds.push_back(entry);
+    sdl::sounds.push_back(std::move(entry));
     return static_cast<int>(sdl::sounds.size()) - 1;
 }
 
@@ -246,17 +254,19 @@ void playSound(int sound, Playback playback, bool fromStart) {
     sdl::MixingLock lock;
     sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return;
+    Uint32 position = fromStart ? 0 : entry->stoppedAt;
+    sdl::decodeSoundTo(*entry->samples, position + 1);
+    if (entry->samples->frames == 0) return;
     int buffer = entry->nextBuffer;
     entry->nextBuffer = (entry->nextBuffer + 1) % entry->buffers;
     entry->latestBuffer = buffer;
     sdl::Voice& voice = sdl::voices[static_cast<std::size_t>(entry->firstVoice + buffer)];
     sdl::fadeOut(voice);
-    voice.samples = reinterpret_cast<const Sint16*>(entry->chunk->abuf);
-    voice.frames = entry->chunk->alen / static_cast<Uint32>(sizeof(Sint16) * static_cast<std::size_t>(sdl::channels));
-    voice.position = fromStart ? 0 : entry->stoppedAt;
+    voice.sound = entry->samples.get();
+    voice.position = position;
     voice.looped = playback == Playback::Loop;
-    bool silentStart =
-        std::abs(voice.samples[static_cast<std::size_t>(voice.position) * sdl::channels]) <= sdl::kSilentSample;
+    bool silentStart = std::abs(voice.sound->samples[static_cast<std::size_t>(voice.position) * sdl::channels]) <=
+                       sdl::kSilentSample;
     voice.fade = {silentStart ? sdl::rampFrames : 0, true};
     voice.active = true;
 }
@@ -273,8 +283,8 @@ void stopSound(int sound) {
         if (!latest.active) {
             silentAt = 0;
         } else if (latest.looped) {
-            silentAt %= latest.frames;
-        } else if (silentAt >= latest.frames) {
+            silentAt %= latest.sound->frames;
+        } else if (silentAt >= latest.sound->frames) {
             silentAt = 0;
         }
         entry->stoppedAt = silentAt;
@@ -301,15 +311,9 @@ void setSoundMuted(bool muted) {
 }
 
 void releaseAllSounds() {
-    std::vector<sdl::Sound> released;
-    {
-        sdl::MixingLock lock;
-        released.swap(sdl::sounds);
-        sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
-    }
-    // Freeing a chunk waits for the device's mixing thread, which may be
-    // waiting for our lock: only once that is let go.
-    for (sdl::Sound& entry : released) Mix_FreeChunk(entry.chunk);
+    sdl::MixingLock lock;
+    sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
+    sdl::sounds.clear();
 }
 
 }  // namespace kit

@@ -354,63 +354,78 @@ await story("upright, the picture is whole at the top; turning keeps the taps ex
 });
 
 // The mixer's output as the page plays it, against the title music's WAV
-// that the desktop plays: the same loudness, whatever the page's files hold.
-await story("the title music sounds in the page as loud as on the desktop", kLandscape, async phone => {
-  await phone.page.evaluateOnNewDocument(() => {
-    window.heard = [];
-    const make = AudioContext.prototype.createScriptProcessor;
-    AudioContext.prototype.createScriptProcessor = function (...args) {
-      const node = make.apply(this, args);
-      const own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
-      Object.defineProperty(node, "onaudioprocess", {
-        get: () => own.get.call(node),
-        set: handler => own.set.call(node, event => {
-          handler(event);
-          window.heard.push(...event.outputBuffer.getChannelData(0));
-        }),
-      });
-      return node;
-    };
-  });
-  await phone.openAtTitle();
-  await phone.tap(20, 20);
-  await phone.page.waitForFunction(() => window.heard.length > 0, { timeout: 10000 })
-    .catch(() => fail("the page's mixer never sounded"));
-  const rate = await phone.page.evaluate(() => Module.SDL2.audioContext.sampleRate);
-  await phone.page.waitForFunction(seconds => window.heard.length >= seconds, { timeout: 30000 }, 4 * rate);
-  const heard = await phone.page.evaluate(() => window.heard.slice(0));
-  const wave = readFileSync(join(soundFolder, "opening.wav"));
-  const data = wave.indexOf("data") + 8;
-  const waveRate = wave.readUInt32LE(24);
-  const played = [];
-  for (let at = data; at + 1 < wave.length && played.length < 4 * waveRate; at += 2) played.push(wave.readInt16LE(at) / 32768);
-
-  // Half a second in, for two and a half seconds: past the start's fade and
-  // the device's first silent buffers.
-  const decibels = part => 10 * Math.log10(part.reduce((sum, value) => sum + value * value, 0) / part.length);
-  const start = heard.findIndex(value => Math.abs(value) > 0.01);
-  const pageLevel = decibels(heard.slice(start + rate / 2, start + 3 * rate));
-  const waveStart = played.findIndex(value => Math.abs(value) > 0.01);
-  const desktopLevel = decibels(played.slice(waveStart + waveRate / 2, waveStart + 3 * waveRate));
-  if (Math.abs(pageLevel - desktopLevel) > 1)
-    fail(`the title music is ${pageLevel.toFixed(1)} dB in the page and ${desktopLevel.toFixed(1)} dB on the desktop`);
-  // At the same rate, the very same music: the best match within a few
-  // milliseconds of the start, wave against wave.
-  if (rate !== waveRate) return;
-  const length = rate / 2;
-  let best = 0;
-  for (let lag = -256; lag <= 256; ++lag) {
-    let both = 0, page = 0, desktop = 0;
-    for (let i = 0; i < length; ++i) {
-      const a = heard[start + rate / 2 + i], b = played[waveStart + waveRate / 2 + i + lag];
-      both += a * b;
-      page += a * a;
-      desktop += b * b;
+// that the desktop plays: the same loudness, whatever the page's files hold;
+// at the browser's own rate, and at the 48 kHz of many phones, to which the
+// page converts its music as it decodes it.
+for (const phoneRate of [null, 48000]) {
+  const rateTold = phoneRate ? `, at ${phoneRate} Hz` : "";
+  await story(`the title music sounds in the page as loud as on the desktop${rateTold}`, kLandscape, async phone => {
+    await phone.page.evaluateOnNewDocument(phoneRate => {
+      window.heard = [];
+      const make = AudioContext.prototype.createScriptProcessor;
+      AudioContext.prototype.createScriptProcessor = function (...args) {
+        const node = make.apply(this, args);
+        const own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+        Object.defineProperty(node, "onaudioprocess", {
+          get: () => own.get.call(node),
+          set: handler => own.set.call(node, event => {
+            handler(event);
+            window.heard.push(...event.outputBuffer.getChannelData(0));
+          }),
+        });
+        return node;
+      };
+      if (phoneRate) {
+        const Own = window.AudioContext;
+        window.AudioContext = function () { return new Own({ sampleRate: phoneRate }); };
+      }
+    }, phoneRate);
+    await phone.openAtTitle();
+    await phone.tap(20, 20);
+    await phone.page.waitForFunction(() => window.heard.length > 0, { timeout: 10000 })
+      .catch(() => fail("the page's mixer never sounded"));
+    const rate = await phone.page.evaluate(() => Module.SDL2.audioContext.sampleRate);
+    if (phoneRate && rate !== phoneRate) fail(`the page sounds at ${rate} Hz, not at the phone's ${phoneRate}`);
+    await phone.page.waitForFunction(seconds => window.heard.length >= seconds, { timeout: 30000 }, 4 * rate);
+    const heard = await phone.page.evaluate(() => window.heard.slice(0));
+    const wave = readFileSync(join(soundFolder, "opening.wav"));
+    const data = wave.indexOf("data") + 8;
+    const waveRate = wave.readUInt32LE(24);
+    // The desktop's wave at the page's rate, read between its samples where
+    // the two differ.
+    const waveAt = frame => wave.readInt16LE(data + 2 * frame) / 32768;
+    const played = [];
+    for (let frame = 0; frame < 4 * rate; ++frame) {
+      const at = (frame * waveRate) / rate, before = Math.floor(at);
+      played.push(waveAt(before) + (at - before) * (waveAt(before + 1) - waveAt(before)));
     }
-    best = Math.max(best, both / Math.sqrt(page * desktop));
-  }
-  if (best < 0.95) fail(`the page's title music matches the desktop's only to ${best.toFixed(3)}`);
-});
+
+    // Half a second in, for two and a half seconds: past the start's fade and
+    // the device's first silent buffers.
+    const decibels = part => 10 * Math.log10(part.reduce((sum, value) => sum + value * value, 0) / part.length);
+    const start = heard.findIndex(value => Math.abs(value) > 0.01);
+    const pageLevel = decibels(heard.slice(start + rate / 2, start + 3 * rate));
+    const waveStart = played.findIndex(value => Math.abs(value) > 0.01);
+    const desktopLevel = decibels(played.slice(waveStart + rate / 2, waveStart + 3 * rate));
+    if (Math.abs(pageLevel - desktopLevel) > 1)
+      fail(`the title music is ${pageLevel.toFixed(1)} dB in the page and ${desktopLevel.toFixed(1)} dB on the desktop`);
+    // The very same music: the best match within a few milliseconds of the
+    // start, wave against wave.
+    const length = rate / 2;
+    let best = 0;
+    for (let lag = -256; lag <= 256; ++lag) {
+      let both = 0, page = 0, desktop = 0;
+      for (let i = 0; i < length; ++i) {
+        const a = heard[start + rate / 2 + i], b = played[waveStart + rate / 2 + i + lag];
+        both += a * b;
+        page += a * a;
+        desktop += b * b;
+      }
+      best = Math.max(best, both / Math.sqrt(page * desktop));
+    }
+    if (best < 0.95) fail(`the page's title music matches the desktop's only to ${best.toFixed(3)}`);
+  });
+}
 
 await story("fullscreen at the first tap and by the control; F11 at its first press on a desktop", kLandscape, async phone => {
   const shownWhole = () => phone.page.evaluate(() => document.fullscreenElement === document.documentElement);

@@ -1,0 +1,163 @@
+// The page's sounds are Ogg Vorbis, a tenth of the WAVs' weight. Decoding
+// the music whole at load held the title back by a second or more, so each
+// file is decoded as it is played, a little ahead of every play, by the same
+// decoder and conversion that SDL_mixer would use to read it whole; what was
+// decoded is kept for the next loop and the next play.
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/kit_sdl.h"
+
+// SDL_mixer's own Ogg Vorbis decoder, built into its library for the page.
+extern "C" {
+struct stb_vorbis;
+struct stb_vorbis_alloc;
+struct stb_vorbis_info {
+    unsigned int sample_rate;
+    int channels;
+    unsigned int setup_memory_required;
+    unsigned int setup_temp_memory_required;
+    unsigned int temp_memory_required;
+    int max_frame_size;
+};
+stb_vorbis* stb_vorbis_open_rwops(SDL_RWops* rwops, int close_on_free, int* error, const stb_vorbis_alloc* alloc);
+stb_vorbis_info stb_vorbis_get_info(stb_vorbis* f);
+unsigned int stb_vorbis_stream_length_in_samples(stb_vorbis* f);
+int stb_vorbis_get_samples_float_interleaved(stb_vorbis* f, int channels, float* buffer, int num_floats);
+void stb_vorbis_close(stb_vorbis* f);
+}
+
+namespace kit::sdl {
+
+namespace {
+
+// Frames the decoder hands over at a time, as SDL_mixer's own reading does.
+constexpr int kDecodedBlockFrames = 1024;
+
+}  // namespace
+
+struct SoundDecoder {
+    std::vector<unsigned char> file;  // the decoder reads from it to the end
+    stb_vorbis* vorbis = nullptr;
+    int fileChannels = 1;
+    SDL_AudioStream* toMixer = nullptr;  // to the mixer's rate and channels
+    int frameBytes = 0;                  // of a frame in the mixer's format
+    std::vector<float> block;
+    bool flushed = false;  // the whole file has gone into the conversion
+
+    SoundDecoder() = default;
+    SoundDecoder(const SoundDecoder&) = delete;
+    SoundDecoder& operator=(const SoundDecoder&) = delete;
+    ~SoundDecoder() {
+        if (toMixer != nullptr) SDL_FreeAudioStream(toMixer);
+        if (vorbis != nullptr) stb_vorbis_close(vorbis);
+    }
+};
+
+namespace {
+
+bool readFile(const char* path, std::vector<unsigned char>& into) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) return false;
+    Sint64 size = SDL_RWsize(file);
+    into.resize(static_cast<std::size_t>(std::max<Sint64>(size, 0)));
+    bool read = size > 0 && SDL_RWread(file, into.data(), into.size(), 1) == 1;
+    SDL_RWclose(file);
+    return read;
+}
+
+bool isOggFile(const std::vector<unsigned char>& file) {
+    return file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0;
+}
+
+}  // namespace
+
+// Only a file's first bytes are looked at by the load: setting the decoder
+// up takes a while for each file, and is done at the sound's first play.
+bool loadSoundSamples(const char* path, SoundSamples& into) {
+    auto decoder = std::make_shared<SoundDecoder>();
+    if (!readFile(path, decoder->file) || !isOggFile(decoder->file)) return loadWholeSound(path, into);
+    into.decoder = std::move(decoder);
+    return true;
+}
+
+namespace {
+
+// Sets the decoder up and makes room for the whole sound; false when the
+// file is no sound after all.
+bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
+    SDL_RWops* file = SDL_RWFromConstMem(decoder.file.data(), static_cast<int>(decoder.file.size()));
+    if (file == nullptr) return false;
+    decoder.vorbis = stb_vorbis_open_rwops(file, 1, nullptr, nullptr);
+    if (decoder.vorbis == nullptr) return false;
+    stb_vorbis_info info = stb_vorbis_get_info(decoder.vorbis);
+    Uint64 fileFrames = stb_vorbis_stream_length_in_samples(decoder.vorbis);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    decoder.fileChannels = info.channels;
+    decoder.toMixer =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), static_cast<int>(info.sample_rate),
+                           AUDIO_S16SYS, static_cast<Uint8>(channels), frequency);
+    if (decoder.toMixer == nullptr || info.sample_rate == 0) return false;
+    decoder.frameBytes = static_cast<int>(sizeof(Sint16)) * channels;
+    decoder.block.resize(static_cast<std::size_t>(kDecodedBlockFrames * info.channels));
+    // The conversion's last few frames, from its filter's tail, are left out
+    // or made silence, so that the length is known before the end is decoded.
+    sound.frames = static_cast<Uint32>(fileFrames * static_cast<Uint64>(frequency) / info.sample_rate);
+    // Room for all of it, filled as it is decoded: a minute of music made
+    // silence first would cost the start as much again.
+    sound.samples.clear();
+    sound.samples.reserve(static_cast<std::size_t>(sound.frames) * static_cast<std::size_t>(channels));
+    sound.decoded = 0;
+    return sound.frames > 0;
+}
+
+}  // namespace
+
+void decodeSoundTo(SoundSamples& sound, Uint32 end) {
+    SoundDecoder* decoder = sound.decoder.get();
+    if (decoder == nullptr) return;
+    // A file that is no sound after all is left with no frames, and silent.
+    if (decoder->vorbis == nullptr && !openDecoder(*decoder, sound)) {
+        sound = SoundSamples();
+        return;
+    }
+    end = std::min(end, sound.frames);
+    const std::size_t channels = static_cast<std::size_t>(decoder->frameBytes) / sizeof(Sint16);
+    while (sound.decoded < end) {
+        Uint32 ready = static_cast<Uint32>(SDL_AudioStreamAvailable(decoder->toMixer) / decoder->frameBytes);
+        Uint32 taken = std::min(ready, sound.frames - sound.decoded);
+        if (taken > 0) {
+            sound.samples.resize((sound.decoded + taken) * channels);
+            int got = SDL_AudioStreamGet(decoder->toMixer, sound.samples.data() + sound.decoded * channels,
+                                         static_cast<int>(taken) * decoder->frameBytes);
+            if (got <= 0) break;
+            sound.decoded += static_cast<Uint32>(got / decoder->frameBytes);
+            sound.samples.resize(sound.decoded * channels);
+            continue;
+        }
+        if (decoder->flushed) break;
+        int frames = stb_vorbis_get_samples_float_interleaved(decoder->vorbis, decoder->fileChannels,
+                                                              decoder->block.data(),
+                                                              static_cast<int>(decoder->block.size()));
+        int bytes = frames * decoder->fileChannels * static_cast<int>(sizeof(float));
+        if (frames <= 0 || SDL_AudioStreamPut(decoder->toMixer, decoder->block.data(), bytes) != 0) {
+            SDL_AudioStreamFlush(decoder->toMixer);
+            decoder->flushed = true;
+        }
+    }
+    // Once the file is all decoded, what the conversion fell short of the
+    // length is silence.
+    if (sound.decoded < end) {
+        sound.decoded = sound.frames;
+        sound.samples.resize(sound.frames * channels);
+    }
+    if (sound.decoded == sound.frames) sound.decoder.reset();
+}
+
+}  // namespace kit::sdl
