@@ -162,6 +162,14 @@ struct SoundSamples {
 bool loadSoundSamples(const char* path, SoundSamples& into);
 // Makes the frames before `end` ready.
 void decodeSoundTo(SoundSamples& sound, Uint32 end);
+// The page's sound device runs only once the player has touched, clicked or
+// typed; until then the plays that end go on unheard, by the clock, so that
+// what waits for one to end (the result screen for its jingle) does not wait
+// forever: a game played by a pad alone, a replay dropped on the page. The
+// music waits, to begin from its start at the first touch.
+void playSoundsUnheard();
+// Moves every play that ends `frames` on, unheard; loops stay where they are.
+void runEndingPlaysUnheard(Uint32 frames);
 // The file read and converted at once by SDL_mixer.
 bool loadWholeSound(const char* path, SoundSamples& into);
 

@@ -225,6 +225,16 @@ int playingVoices() {
         std::count_if(voices.begin(), voices.end(), [](const Voice& voice) { return voice.active && voice.fade.up; }));
 }
 
+void runEndingPlaysUnheard(Uint32 frames) {
+    MixingLock lock;
+    if (held) return;
+    for (Voice& voice : voices) {
+        if (!voice.active || voice.looped) continue;
+        voice.position = std::min(voice.sound->frames, voice.position + frames);
+        if (voice.position == voice.sound->frames) voice.active = false;
+    }
+}
+
 void mixByHand() { Mix_HookMusic(nullptr, nullptr); }
 
 void mixFrames(std::int16_t* out, int frames) {

@@ -4,6 +4,7 @@
 // decoder and conversion that SDL_mixer would use to read it whole; what was
 // decoded is kept for the next loop and the next play.
 #include <SDL_mixer.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +159,33 @@ void decodeSoundTo(SoundSamples& sound, Uint32 end) {
         sound.samples.resize(sound.frames * channels);
     }
     if (sound.decoded == sound.frames) sound.decoder.reset();
+}
+
+namespace {
+
+// More than a frame's worth, less than a hitch a player would notice.
+constexpr Uint32 kLongestUnheardMs = 250;
+
+EM_JS(int, soundDeviceRunning, (), {
+    const context = Module.SDL2 ? Module.SDL2.audioContext : null;
+    return context && context.state === "running" ? 1 : 0;
+});
+
+}  // namespace
+
+void playSoundsUnheard() {
+    static Uint32 playedUpTo = 0;  // SDL_GetTicks() up to which the plays went on
+    const Uint32 now = SDL_GetTicks();
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (soundDeviceRunning() == 1 || Mix_QuerySpec(&frequency, &format, &channels) == 0 || playedUpTo == 0) {
+        playedUpTo = now;
+        return;
+    }
+    const Uint32 elapsed = std::min(now - playedUpTo, kLongestUnheardMs);
+    playedUpTo = now;
+    runEndingPlaysUnheard(elapsed * static_cast<Uint32>(frequency) / 1000u);
 }
 
 }  // namespace kit::sdl

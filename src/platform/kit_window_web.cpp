@@ -71,8 +71,10 @@ EM_JS(void, turnPageFullscreen, (), {
 Uint32 windowFlags() { return 0; }
 
 // A file dropped on the page comes as one dropped on a desktop's window. A
-// press of the pause control is the Esc key, which pauses and resumes.
+// press of the pause control is the Esc key, which pauses and resumes. The
+// sounds go on while the browser keeps them silent.
 void pumpPageControls() {
+    playSoundsUnheard();
     char path[kDroppedPathBytes];
     if (takeDroppedPath(path, kDroppedPathBytes) == 1) {
         SDL_Event drop{};

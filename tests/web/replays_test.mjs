@@ -14,13 +14,13 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { servePage } from "./browser.mjs";
-import { Cases, bar, countColour, kSky, pause, resultShown, titleShown } from "./game_page.mjs";
+import { Cases, bar, countColour, pause, resultShown, titleShown } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
 const verifier = `${pageFolder}-cmake/nemoris_node.js`;
 // The corpus's shortest game, so that watching it to its result is quick.
-const droppedReplay = fileURLToPath(new URL("../replays/ring-lost.nrp", import.meta.url));
+const shortestReplay = fileURLToPath(new URL("../replays/ring-lost.nrp", import.meta.url));
 const server = await servePage(pageFolder);
 
 // The REPLAY mark, yellow in the bottom right corner.
@@ -88,15 +88,15 @@ async function lastGameOffered(browser) {
   return game;
 }
 
-// A replay of the corpus dropped on the title. The player has clicked the
-// page once, as its hint asks: before that the browser holds the page's
-// sound, and the result waits for the jingle.
+// A replay of the corpus dropped on the title of a page never clicked: the
+// browser holds the page's sound all along, and the result, which waits for
+// the jingle, must come all the same.
 async function droppedReplay(browser) {
   const game = await openTab(browser);
   await game.openAtTitle();
-  await game.clickAt(kSky.x, kSky.y);
+  if (await game.page.evaluate(() => Module.SDL2.audioContext.state) === "running") throw new Error("the sound runs unclicked");
   const address = game.page.url();
-  await dropFile(game, droppedReplay);
+  await dropFile(game, shortestReplay);
   await game.waitUntil(10, "the REPLAY mark", replayMarked);
   await game.screenshot("replays-dropped");
   await game.waitUntil(120, "the replay's result lines", resultShown);
