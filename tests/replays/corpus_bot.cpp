@@ -9,10 +9,10 @@
 //     rim SHOT.ppm                a shot that strikes one of the ring's ends
 //     block SHOTS_AT_MAX          a block game played from its first frame:
 //                                 shots through as many birds as it can,
-//                                 until the game ends, or SHOTS_AT_MAX
-//                                 shots after the level reads Lv-MAX (when
-//                                 not negative), where it answers "max"
-//                                 first; then "over"
+//                                 until the game ends (SHOTS_AT_MAX -1), or
+//                                 SHOTS_AT_MAX shots after the level reads
+//                                 Lv-MAX, where it answers "max" first;
+//                                 then "over"
 //   corpus_bot describe FILE      what happened in a recorded game
 //   corpus_bot draws FILE         the same, and the draws of its arrows
 //
@@ -619,9 +619,10 @@ bool levelIsMax(const Picture& picture) {
 
 // A block game played to its end with the bot's own hand on the mouse: the
 // button held from the start, so that the bow draws again as soon as its
-// cooldown is over, and let go at the frame each plan asks. Once the level
-// reads Lv-MAX it says "max" and shoots `shotsAtMax` more arrows (all the
-// game, when negative), then lets the birds through. The answer: "over".
+// cooldown is over, and let go at the frame each plan asks. Unless
+// `shotsAtMax` is negative (the whole game), once the level reads Lv-MAX it
+// says "max" and shoots that many more arrows, then lets the birds through.
+// The answer: "over".
 std::string playBlockGame(const std::vector<Shot>& shots, int shotsAtMax) {
     std::vector<Doomed> doomed;
     pressButton(true);
@@ -632,7 +633,7 @@ std::string playBlockGame(const std::vector<Shot>& shots, int shotsAtMax) {
         const double seenMs = nowMs();
         const Picture picture = grabScreen();
         if (picture.width != kWidth || picture.height != kHeight || bannerShown(picture)) break;
-        if (!atMax && levelIsMax(picture)) {
+        if (shotsAtMax >= 0 && !atMax && levelIsMax(picture)) {
             atMax = true;
             std::printf("max\n");
             std::fflush(stdout);
