@@ -1,29 +1,25 @@
 // The player of the recorded corpus games: it looks at a screenshot of the
 // game's window, finds the ring or the birds by their colours, and plans the
 // next shot with the game's own rules, flying every candidate arrow through
-// them. record-corpus carries the plans out with the real mouse.
+// them. record-corpus carries the ring plans out with the real mouse; the
+// birds it shoots at itself, moving the X display's mouse and button.
 //
 //   corpus_bot play               plans shots, one command a line on stdin:
 //     ring SHOT.ppm               a shot through the ring
 //     rim SHOT.ppm                a shot that strikes one of the ring's ends
-//     block SHOT.ppm PRESSED SEEN a shot through as many birds as it can,
-//                                 the draw begun at PRESSED and the
-//                                 screenshot taken at SEEN (clock ms); the
-//                                 plan ends with the time of the release;
-//                                 the birds that the arrows already loosed
-//                                 will bring down are left to them
-//     forget                      a new game: no arrows in flight
-//     level SHOT.ppm              the right end of the level text, in
-//                                 pixels: wider at Lv-MAX than at any number
-// A SHOT of "-" is the X display's screen, taken there and then.
+//     block SHOTS_AT_MAX          a block game played from its first frame:
+//                                 shots through as many birds as it can,
+//                                 until the game ends (SHOTS_AT_MAX -1), or
+//                                 SHOTS_AT_MAX shots after the level reads
+//                                 Lv-MAX, where it answers "max" first;
+//                                 then "over"
 //   corpus_bot describe FILE      what happened in a recorded game
 //   corpus_bot draws FILE         the same, and the draws of its arrows
 //
-// Each plan is one line, "MOUSE_X MOUSE_Y HOLD_FRAMES FLIGHT_FRAMES WORTH", or
-// "none" when there is nothing to shoot at ("over" when the game has ended). HOLD_FRAMES is the draw to hold
+// A ring plan is one line, "MOUSE_X MOUSE_Y HOLD_FRAMES FLIGHT_FRAMES WORTH",
+// or "none" when there is no ring to shoot at. HOLD_FRAMES is the draw to hold
 // (kMaxDrawStrength or more: a full draw), FLIGHT_FRAMES when the arrow is
-// through, WORTH what the shot is expected to do (of the rings it may be, the
-// ones it passes or strikes; or the birds it brings down).
+// through, WORTH of the rings it may be, the ones it passes or strikes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,10 +30,12 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include "app/assets.h"
 #include "play/archer.h"
@@ -78,10 +76,16 @@ Picture readPpm(const char* path) {
     return picture;
 }
 
+// The game's X display, where the bot looks and moves the mouse.
+Display* gameDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
 // The X display's whole screen, as `import -window root` takes it but with no
 // program to start and no file between: a busy machine takes seconds for those.
 Picture grabScreen() {
-    static Display* display = XOpenDisplay(nullptr);
+    Display* display = gameDisplay();
     Picture picture;
     if (display == nullptr) return picture;
     const Window root = DefaultRootWindow(display);
@@ -104,6 +108,23 @@ Picture grabScreen() {
     }
     XDestroyImage(image);
     return picture;
+}
+
+// The bot's own hand on the mouse, through the X server's test extension as
+// xdotool's is, but at once: no program started for each move, so that a
+// release comes on the frame it is meant for.
+void moveMouse(kit::Point to) {
+    Display* display = gameDisplay();
+    if (display == nullptr) return;
+    XTestFakeMotionEvent(display, DefaultScreen(display), to.x, to.y, CurrentTime);
+    XFlush(display);
+}
+
+void pressButton(bool down) {
+    Display* display = gameDisplay();
+    if (display == nullptr) return;
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XFlush(display);
 }
 
 struct Colour {
@@ -487,17 +508,39 @@ std::vector<int> birdsHit(const Shot& shot, const std::vector<SeenBird>& birds, 
     return hits;
 }
 
+// The bot's own clock, which times every press and release.
 double nowMs() {
     using namespace std::chrono;
-    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A shot at the birds with the draw begun at pressedMs: a full draw, loosed
-// as soon as it is full and the plan is carried out (a short draw would
-// shoot sooner, but the release cannot be timed to its frame by the clock of
-// a busy machine). The answer ends with the clock time of the release.
-std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, std::vector<Doomed>& doomed,
-                      double pressedMs, double seenMs) {
+void sleepUntil(double ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(0.0, ms - nowMs())));
+}
+
+// A shot at the birds, loosed at releaseMs.
+struct BlockPlan {
+    const Shot* shot = nullptr;
+    double releaseMs = 0;
+    std::vector<int> hits;  // the frame of each bird's hit after the release, or -1
+};
+
+// The release of a shot of this strength, with the draw begun at drawStartMs
+// and the mouse free to move from readyMs; 0 when the draw is past it. A full
+// draw can be held as long as need be; a shorter one is loosed on its frame.
+double releaseFor(const Shot& shot, double drawStartMs, double readyMs) {
+    if (shot.strength >= kMaxDrawStrength) return std::max(drawStartMs + (kMaxDrawStrength + 2) * kFrameMs, readyMs);
+    const double releaseMs = drawStartMs + shot.strength * kFrameMs;
+    return releaseMs >= readyMs ? releaseMs : 0;
+}
+
+// The best shot at the birds of this screenshot (taken at seenMs) with the
+// draw begun at drawStartMs: the most birds, the nearer to leaving the
+// better, for the time the shot takes, a short draw loosed on its frame or a
+// full one held. The birds that the arrows already loosed will bring down are
+// left to them.
+BlockPlan planBlock(const std::vector<Shot>& shots, const Picture& picture, std::vector<Doomed>& doomed,
+                    double drawStartMs, double seenMs) {
     // Gone from the screen once its hit has played.
     doomed.erase(std::remove_if(doomed.begin(), doomed.end(),
                                 [&](const Doomed& d) { return seenMs > d.hitMs + 60 * kFrameMs; }),
@@ -507,20 +550,21 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
     for (const SeenBird& bird : seen) {
         if (!isDoomed(bird, doomed, seenMs)) birds.push_back(bird);
     }
-    // The plan, the mouse's move and its rest before the release.
-    const double readyMs = nowMs() + 250;
-    const Shot* best = nullptr;
-    double bestWorth = 0;
-    double bestRelease = 0;
-    std::vector<int> bestHits;
+    // The mouse needs a few frames at its place before the release, so that
+    // the bow has turned to it.
+    const double now = nowMs();
+    const double readyMs = now + 4 * kFrameMs;
+    BlockPlan best;
+    double bestValue = 0;
     for (const Shot& shot : shots) {
-        const double releaseMs = std::max(pressedMs + (kMaxDrawStrength + 2) * kFrameMs, readyMs);
+        const double releaseMs = releaseFor(shot, drawStartMs, readyMs);
+        if (releaseMs == 0) continue;
         const int delay = static_cast<int>(std::lround((releaseMs - seenMs) / kFrameMs));
-        // Sure hits only: the bird is hit whether the release comes a few
-        // frames early or late.
-        const std::vector<int> early = birdsHit(shot, birds, delay - 5);
+        // Sure hits only: the bird is hit whether the release comes a frame
+        // or two early or late.
+        const std::vector<int> early = birdsHit(shot, birds, delay - 2);
         const std::vector<int> hits = birdsHit(shot, birds, delay);
-        const std::vector<int> late = birdsHit(shot, birds, delay + 5);
+        const std::vector<int> late = birdsHit(shot, birds, delay + 2);
         double worth = 0;
         int count = 0;
         for (std::size_t i = 0; i < birds.size(); ++i) {
@@ -528,27 +572,25 @@ std::string planBlock(const std::vector<Shot>& shots, const Picture& picture, st
             worth += urgency(birds[i]);
             ++count;
         }
-        // Several birds on one arrow are worth more than their sum: the combo.
-        worth *= count;
-        if (worth > bestWorth) {
-            best = &shot;
-            bestWorth = worth;
-            bestHits = hits;
-            bestRelease = releaseMs;
+        // Several birds on one arrow are worth more than their sum: the
+        // combo. The time counts up to the next draw, after the cooldown.
+        const double value = worth * count / ((releaseMs - now) / kFrameMs + kBowCooldownFrames + 1);
+        if (value > bestValue) {
+            best = {&shot, releaseMs, hits};
+            bestValue = value;
         }
     }
-    if (best == nullptr) return "none";
+    if (best.shot == nullptr) return best;
     int count = 0;
-    int flight = 0;
     for (std::size_t i = 0; i < birds.size(); ++i) {
-        if (bestHits[i] < 0) continue;
+        if (best.hits[i] < 0) continue;
         ++count;
-        flight = std::max(flight, bestHits[i]);
-        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, seenMs, bestRelease + (bestHits[i] + 1) * kFrameMs});
+        doomed.push_back({birds[i].x, birds[i].y, birds[i].dy, seenMs, best.releaseMs + (best.hits[i] + 1) * kFrameMs});
     }
-    std::fprintf(stderr, "%zu birds, %zu left to arrows in flight: aim %d strength %d, %d hit\n", seen.size(),
-                 seen.size() - birds.size(), best->aim, best->strength, count);
-    return plan(*best, flight, count) + ' ' + std::to_string(static_cast<long long>(bestRelease));
+    std::fprintf(stderr, "%zu birds, %zu left to arrows in flight: aim %d strength %d in %.0f ms, %d hit\n",
+                 seen.size(), seen.size() - birds.size(), best.shot->aim, best.shot->strength, best.releaseMs - now,
+                 count);
+    return best;
 }
 
 // The result's banner over the field: its white letters where the field has
@@ -562,52 +604,81 @@ bool bannerShown(const Picture& picture) {
     return count > 50;
 }
 
-// The rightmost column of the yellow level text at the upper left.
-int levelTextEnd(const Picture& picture) {
+// Whether the yellow level text at the upper left reads Lv-MAX: it reaches
+// further right than any number does.
+bool levelIsMax(const Picture& picture) {
     const Colour yellow{255, 255, 40, 55};
     int end = 0;
-    for (int y = 50; y < 80 && y < picture.height; ++y) {
-        for (int x = 10; x < 170 && x < picture.width; ++x) {
+    for (int y = 50; y < 80; ++y) {
+        for (int x = 10; x < 170; ++x) {
             if (matches(picture.at(x, y), yellow)) end = std::max(end, x);
         }
     }
-    return end;
+    return end >= 70;
 }
 
-// Answers the commands on stdin, a plan a line.
-int play(const AssetTable& table) {
-    const std::vector<Shot> ringShots = candidateShots(table, steadyStrengths());
-    const std::vector<Shot> birdShots = candidateShots(table, {kMaxDrawStrength});
+// A block game played to its end with the bot's own hand on the mouse: the
+// button held from the start, so that the bow draws again as soon as its
+// cooldown is over, and let go at the frame each plan asks. Unless
+// `shotsAtMax` is negative (the whole game), once the level reads Lv-MAX it
+// says "max" and shoots that many more arrows, then lets the birds through.
+// The answer: "over".
+std::string playBlockGame(const std::vector<Shot>& shots, int shotsAtMax) {
     std::vector<Doomed> doomed;
+    pressButton(true);
+    double drawStartMs = nowMs();
+    int shotsLeft = shotsAtMax;
+    bool atMax = false;
+    while (shotsLeft != 0) {
+        const double seenMs = nowMs();
+        const Picture picture = grabScreen();
+        if (picture.width != kWidth || picture.height != kHeight || bannerShown(picture)) break;
+        if (shotsAtMax >= 0 && !atMax && levelIsMax(picture)) {
+            atMax = true;
+            std::printf("max\n");
+            std::fflush(stdout);
+        }
+        const BlockPlan plan = planBlock(shots, picture, doomed, drawStartMs, seenMs);
+        if (plan.shot == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            continue;
+        }
+        moveMouse(plan.shot->mouse);
+        sleepUntil(plan.releaseMs);
+        pressButton(false);
+        const double releasedMs = nowMs();
+        // Down again once the game has seen the release: the bow waits out
+        // its cooldown and draws from the frame after.
+        sleepUntil(releasedMs + 2 * kFrameMs);
+        pressButton(true);
+        drawStartMs = releasedMs + (kBowCooldownFrames + 1) * kFrameMs;
+        if (atMax && shotsLeft > 0) --shotsLeft;
+    }
+    pressButton(false);
+    moveMouse({400, 100});
+    return "over";
+}
+
+// Answers the commands on stdin, a line each.
+int play(const AssetTable& table) {
+    const std::vector<Shot> shots = candidateShots(table, steadyStrengths());
     std::string command;
     while (std::cin >> command) {
         std::string answer = "none";
-        if (command == "forget") {
-            doomed.clear();
-            answer = "ok";
-        } else if (command == "level") {
-            std::string path;
-            std::cin >> path;
-            answer = std::to_string(levelTextEnd(path == "-" ? grabScreen() : readPpm(path.c_str())));
+        if (command == "block") {
+            int shotsAtMax = -1;
+            std::cin >> shotsAtMax;
+            answer = playBlockGame(shots, shotsAtMax);
         } else {
             std::string path;
-            double pressedMs = 0;
-            double seenMs = 0;
             std::cin >> path;
-            if (command == "block") std::cin >> pressedMs >> seenMs;
-            // "-": the screen as it is now.
-            if (path == "-") seenMs = nowMs();
-            const Picture picture = path == "-" ? grabScreen() : readPpm(path.c_str());
+            const Picture picture = readPpm(path.c_str());
             if (picture.width != kWidth || picture.height != kHeight) {
                 answer = "none";
             } else if (command == "ring") {
-                answer = planRing(ringShots, picture, Outcome::Pass);
+                answer = planRing(shots, picture, Outcome::Pass);
             } else if (command == "rim") {
-                answer = planRing(ringShots, picture, Outcome::Bounce);
-            } else if (command == "block" && bannerShown(picture)) {
-                answer = "over";
-            } else if (command == "block") {
-                answer = planBlock(birdShots, picture, doomed, pressedMs, seenMs);
+                answer = planRing(shots, picture, Outcome::Bounce);
             }
         }
         std::printf("%s\n", answer.c_str());
