@@ -44,8 +44,8 @@ function verify(path) {
   return { status: run.status, line: run.stdout.trim() };
 }
 
-// A ring game lost at once. The page is taller than the picture, so that the link has room
-// under it.
+// A ring game lost at once, offered for download and then watched again. The
+// page is taller than the picture, so that the link has room under it.
 async function lastGameOffered(browser) {
   const game = await openTab(browser, 640);
   await game.openAtTitle();
@@ -85,6 +85,10 @@ async function lastGameOffered(browser) {
   if (!(await game.page.evaluate(() => document.activeElement === document.body || document.activeElement.id === "canvas"))) {
     throw new Error("the link keeps the focus after the download");
   }
+  // Watched again from the result screen with R, as on the desktop.
+  await game.page.keyboard.press("r");
+  await game.waitUntil(10, "the REPLAY mark after R", replayMarked);
+  await game.waitUntil(120, "the watched game's result lines", resultShown);
   return game;
 }
 
