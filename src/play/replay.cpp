@@ -298,6 +298,26 @@ AssetTable rulesTable(const Replay& replay, const AssetTable* loaded) {
     return table;
 }
 
+ReplayRun::ReplayRun(const Replay& replay, const AssetTable& table, PlayState& into)
+    : state(into), reader(replay) {
+    kit::seedRandom(static_cast<int>(replay.seed));
+    initPlayState(state, replay.mode, table, replay.startMouse);
+}
+
+bool ReplayRun::next(PlayStep& step) {
+    PlayInput frame;
+    if (!reader.next(frame)) return false;
+    ++played;
+    if (resuming) {
+        resumeAfterPause(state, frame.leftWasDown);
+        countdown = 0;
+    }
+    step = state.readying ? countdownStep(countdown, frame) : playStep(state, frame);
+    if (step == PlayStep::Starts) state.readying = false;
+    resuming = step == PlayStep::Pauses;
+    return true;
+}
+
 std::string checkReplay(const Replay& replay, ReplayResult& reached) {
     // Checked with no sounds loaded, the rules' sounds go to no sound at all.
     static AssetTable silent = [] {
@@ -308,31 +328,16 @@ std::string checkReplay(const Replay& replay, ReplayResult& reached) {
     AssetTable* const loaded = assets;
     if (assets == nullptr) assets = &silent;
 
-    kit::seedRandom(static_cast<int>(replay.seed));
-    // The birds keep pointers into it for the whole game.
     const AssetTable table = rulesTable(replay, assets);
     PlayState state{};
-    initPlayState(state, replay.mode, table, replay.startMouse);
-    ReplayReader reader(replay);
-    PlayInput frame;
-    unsigned countdown = 0;
-    bool resuming = false;
-    bool over = false;
-    std::uint32_t frames = 0;
-    while (!over && reader.next(frame)) {
-        ++frames;
-        if (resuming) {
-            resumeAfterPause(state, frame.leftWasDown);
-            countdown = 0;
-            resuming = false;
-        }
-        const PlayStep step = state.readying ? countdownStep(countdown, frame) : playStep(state, frame);
-        if (step == PlayStep::Starts) state.readying = false;
-        resuming = step == PlayStep::Pauses;
-        over = step == PlayStep::Ends;
+    ReplayRun run(replay, table, state);
+    PlayStep step = PlayStep::Goes;
+    while (step != PlayStep::Ends && run.next(step)) {
     }
     assets = loaded;
 
+    const bool over = step == PlayStep::Ends;
+    const std::uint32_t frames = run.frames();
     reached = {state.score, frames, checksumOf(state)};
     const ReplayResult& told = replay.result;
     if (!over) return "the game does not end in its " + std::to_string(told.frames) + " frames";

@@ -11,6 +11,7 @@
 #include "app/assets.h"
 #include "play/game_mode.h"
 #include "play/play_input.h"
+#include "play/playing.h"
 
 struct PlayState;
 
@@ -85,6 +86,26 @@ private:
     std::int32_t runDx = 0;     // the run's move each frame
     std::int32_t runDy = 0;
     PlayInput current{};
+};
+
+// A replay's game played through its frames by the rules alone, one frame at
+// a time, as the game ran them: the countdown, play, and the resume after
+// each pause. The table (the birds keep pointers into it) and the state are
+// the caller's, and outlive the run.
+class ReplayRun {
+public:
+    // Reseeds the random numbers with the replay's seed and starts `state`.
+    ReplayRun(const Replay& replay, const AssetTable& table, PlayState& state);
+    // Plays the next frame; false when there is none left or its coding is broken.
+    bool next(PlayStep& step);
+    std::uint32_t frames() const { return played; }
+
+private:
+    PlayState& state;
+    ReplayReader reader;
+    unsigned countdown = 0;
+    bool resuming = false;
+    std::uint32_t played = 0;
 };
 
 std::vector<std::uint8_t> encodeReplay(const Replay& replay);

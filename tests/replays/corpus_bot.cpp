@@ -699,28 +699,18 @@ int describeReplay(const char* path, bool verbose) {
         std::fprintf(stderr, "%s\n", wrong.c_str());
         return 1;
     }
-    kit::seedRandom(static_cast<int>(replay.seed));
     const AssetTable table = rulesTable(replay, assets);
     PlayState state{};
-    initPlayState(state, replay.mode, table, replay.startMouse);
-    ReplayReader reader(replay);
-    PlayInput frame;
-    unsigned countdown = 0;
-    bool resuming = false;
+    ReplayRun run(replay, table, state);
     int mostBirds = 0;
     int bounces = 0;
     int pauses = 0;
     std::map<int, int> draws;  // arrows loosed at each strength
-    while (reader.next(frame)) {
-        if (resuming) {
-            resumeAfterPause(state, frame.leftWasDown);
-            countdown = 0;
-            resuming = false;
-        }
+    for (;;) {
         bool aligned[kArrowSlots];
         for (int i = 0; i < kArrowSlots; ++i) aligned[i] = state.arrows[i].active && state.arrows[i].aligned;
-        const PlayStep step = state.readying ? countdownStep(countdown, frame) : playStep(state, frame);
-        if (step == PlayStep::Starts) state.readying = false;
+        PlayStep step;
+        if (!run.next(step)) break;
         if (state.archer.bowState == BowState::Released && state.archer.cooldown == kBowCooldownFrames - 1) {
             ++draws[state.archer.drawStrength];
         }
@@ -731,8 +721,7 @@ int describeReplay(const char* path, bool verbose) {
             for (int combo = arrow.combo; combo > 1; combo /= 2) ++birds;
             mostBirds = std::max(mostBirds, birds);
         }
-        resuming = step == PlayStep::Pauses;
-        if (resuming) ++pauses;
+        if (step == PlayStep::Pauses) ++pauses;
         if (step == PlayStep::Ends) break;
     }
     const int level = state.spawner.difficulty / 10 + 1;
