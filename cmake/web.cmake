@@ -68,11 +68,18 @@ function(nemoris_web_page program)
   add_custom_target(${program}_data DEPENDS ${cut_faces} ${compressed})
   add_dependencies(${program} ${program}_data)
   file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/image/*)
-  set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS "${pictures};${compressed};${cut_faces}")
+  set_target_properties(${program} PROPERTIES SUFFIX .js
+    LINK_DEPENDS "${pictures};${compressed};${cut_faces};${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-add.json")
   # The game's waits hand the thread to the browser (Asyncify); the player's
   # files live in the browser's storage (IDBFS). The memory starts at what
   # the loaded pictures and sounds take, rather than growing to it by steps.
+  # Only the calls that may lead to a wait are prepared to be paused: every
+  # direct one, and the calls through pointers made by the frame loop and
+  # the screens that run other screens (asyncify-add.json). Preparing every
+  # call through a pointer, in the libraries' decoders too, made the program
+  # a third larger and slower to compile and to run.
   target_link_options(${program} PRIVATE -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_ADD=@${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-add.json
     -sINITIAL_MEMORY=64MB -sALLOW_MEMORY_GROWTH=1
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall
     # What SDL's browser side calls in the page's runtime

@@ -69,6 +69,8 @@ bool rendersInSoftware(const SDL_RendererInfo& info);
 // The window's flags beyond hidden: on the desktop the player may resize it;
 // in the page the canvas keeps the picture's size and the page scales it.
 Uint32 windowFlags();
+// The page's icon is its own (index.html, the manifest), not the window's.
+bool windowShowsIcon();
 // Input from beside SDL's events, taken at the start of every pump: in the
 // page, its pause control, which is the Esc key to the game; nothing on the
 // desktop.
@@ -76,6 +78,9 @@ void pumpPageControls();
 // Called after every present: the page hands the browser the thread at least
 // once a frame, so that it shows the frame and passes on the mouse.
 void afterPresent();
+// A millisecond's rest while the game is held for a lost focus or a hidden
+// page; the page's hands the browser the thread.
+void restWhileHeld();
 
 // A picture ready to draw. With a GPU it is a texture of the renderer; on our
 // own canvas it is pixels in the canvas's channel order, with alpha, that the
@@ -137,9 +142,20 @@ void setPadKey(int key, bool down);
 void catchHangUp();
 void releaseHangUp();
 bool hangUpRequested();
-// Set-up and shutdown of the sound device and the font lookup.
+// Set-up and shutdown of the kit's mixing, its sound device and the font
+// lookup.
 void openAudio();
 void closeAudio();
+// The desktop opens its sound device with the window and mixes at the
+// device's rate. A browser lets a page sound only after the player's first
+// touch, click or key, and may take the best part of a second to make its
+// sound device, which nothing else on the page can use meanwhile; so the
+// page's kit mixes at its own rate from the start, and opens the device
+// once the page has made it at that first gesture (kit_sound_{desktop,web}.cpp).
+bool soundDeviceOpensAtStart();
+void openDeferredSoundDevice();
+int mixingFrequency();
+int mixingChannels();
 // While the window has lost the focus: every sound fades out and stands
 // still, and later fades in from where it stood.
 void pauseAllSound();
@@ -163,11 +179,12 @@ bool loadSoundSamples(const char* path, SoundSamples& into);
 // Makes the frames before `end` ready.
 void decodeSoundTo(SoundSamples& sound, Uint32 end);
 // The page's sound device runs only once the player has touched, clicked or
-// typed; until then the plays that end go on unheard, by the clock, so that
+// typed: opened then if the page has made it, and until then the plays that end go on unheard, by the clock, so that
 // what waits for one to end (the result screen for its jingle) does not wait
 // forever: a game played by a pad alone, a replay dropped on the page. The
 // music waits, to begin from its start at the first touch.
 void playSoundsUnheard();
+void openSoundDeviceOnceMade();
 // Moves every play that ends `frames` on, unheard; loops stay where they are.
 void runEndingPlaysUnheard(Uint32 frames);
 // The file read and converted at once by SDL_mixer.

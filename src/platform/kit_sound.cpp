@@ -61,7 +61,10 @@ struct Voice {
     Ramp fade;  // falling, it fades the play out and ends it
 };
 
-bool audioOpen = false;
+bool audioOpen = false;   // the kit mixes; sounds load and play
+bool deviceOpen = false;  // and the mix is heard
+bool deviceTried = false;
+int mixFrequency = kFrequency;
 int channels = kOutputChannels;
 // Everything below is shared with the device's mixing thread, under SDL's
 // own lock: the standard library's is missing from some Windows toolchains.
@@ -147,11 +150,26 @@ void mixVoices(void*, Uint8* stream, int bytes) {
     }
 }
 
-bool openMixer() {
+bool openMixer(int allowedChanges) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kMixBufferFrames) == 0) return true;
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, kMixBufferFrames, nullptr, allowedChanges) ==
+        0) {
+        return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
+}
+
+void startMixing(int frequency, int mixedChannels) {
+    MixingLock lock;
+    mixFrequency = frequency;
+    channels = mixedChannels;
+    rampFrames = frequency * kRampMs / 1000;
+    voices.assign(kFadingVoices, Voice());
+    holding = Ramp{rampFrames, true};
+    muting = Ramp{rampFrames, true};
+    held = false;
+    audioOpen = true;
 }
 
 }  // namespace
@@ -177,34 +195,47 @@ void openAudio() {
         // device first; after a shutdown it has nothing left to do.
         std::atexit(closeAudio);
     }
+    deviceTried = false;
+    if (!soundDeviceOpensAtStart()) {
+        startMixing(kFrequency, kOutputChannels);
+        return;
+    }
     // With no sound device the game runs silently, but every WAV is still
     // loaded and checked on SDL's dummy device.
-    audioOpen = openMixer();
-    if (!audioOpen) {
+    deviceOpen = openMixer(SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (!deviceOpen) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        audioOpen = openMixer();
+        deviceOpen = openMixer(SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     }
-    if (!audioOpen) return;
+    if (!deviceOpen) return;
     int frequency = kFrequency;
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    {
-        MixingLock lock;
-        rampFrames = frequency * kRampMs / 1000;
-        voices.assign(kFadingVoices, Voice());
-        holding = Ramp{rampFrames, true};
-        muting = Ramp{rampFrames, true};
-        held = false;
-    }
+    int deviceChannels = kOutputChannels;
+    Mix_QuerySpec(&frequency, &format, &deviceChannels);
+    startMixing(frequency, deviceChannels);
     Mix_HookMusic(mixVoices, nullptr);
 }
 
+void openDeferredSoundDevice() {
+    if (!audioOpen || deviceTried) return;
+    deviceTried = true;
+    // The mix goes on at the kit's own rate, which SDL converts to the
+    // device's; a device that cannot be opened leaves the game silent.
+    deviceOpen = openMixer(0);
+    if (deviceOpen) Mix_HookMusic(mixVoices, nullptr);
+}
+
+int mixingFrequency() { return mixFrequency; }
+
+int mixingChannels() { return channels; }
+
 void closeAudio() {
-    if (!audioOpen) return;
+    audioOpen = false;
+    if (!deviceOpen) return;
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioOpen = false;
+    deviceOpen = false;
 }
 
 void pauseAllSound() {

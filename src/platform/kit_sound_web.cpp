@@ -76,11 +76,14 @@ bool isOggFile(const std::vector<unsigned char>& file) {
 
 }  // namespace
 
+bool soundDeviceOpensAtStart() { return false; }
+
 // Only a file's first bytes are looked at by the load: setting the decoder
 // up takes a while for each file, and is done at the sound's first play.
+// The page's sounds are all Ogg Vorbis, made when the page is built.
 bool loadSoundSamples(const char* path, SoundSamples& into) {
     auto decoder = std::make_shared<SoundDecoder>();
-    if (!readFile(path, decoder->file) || !isOggFile(decoder->file)) return loadWholeSound(path, into);
+    if (!readFile(path, decoder->file) || !isOggFile(decoder->file)) return false;
     into.decoder = std::move(decoder);
     return true;
 }
@@ -96,10 +99,8 @@ bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
     if (decoder.vorbis == nullptr) return false;
     stb_vorbis_info info = stb_vorbis_get_info(decoder.vorbis);
     Uint64 fileFrames = stb_vorbis_stream_length_in_samples(decoder.vorbis);
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    const int frequency = mixingFrequency();
+    const int channels = mixingChannels();
     decoder.fileChannels = info.channels;
     decoder.toMixer =
         SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), static_cast<int>(info.sample_rate),
@@ -166,6 +167,10 @@ namespace {
 // More than a frame's worth, less than a hitch a player would notice.
 constexpr Uint32 kLongestUnheardMs = 250;
 
+// The page makes its audio context at the player's first gesture, which SDL
+// takes as its device.
+EM_JS(int, pageMadeSoundDevice, (), { return Module.SDL2 && Module.SDL2.audioContext ? 1 : 0; });
+
 EM_JS(int, soundDeviceRunning, (), {
     const context = Module.SDL2 ? Module.SDL2.audioContext : null;
     return context && context.state === "running" ? 1 : 0;
@@ -173,19 +178,20 @@ EM_JS(int, soundDeviceRunning, (), {
 
 }  // namespace
 
+void openSoundDeviceOnceMade() {
+    if (pageMadeSoundDevice() == 1) openDeferredSoundDevice();
+}
+
 void playSoundsUnheard() {
     static Uint32 playedUpTo = 0;  // SDL_GetTicks() up to which the plays went on
     const Uint32 now = SDL_GetTicks();
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (soundDeviceRunning() == 1 || Mix_QuerySpec(&frequency, &format, &channels) == 0 || playedUpTo == 0) {
+    if (soundDeviceRunning() == 1 || playedUpTo == 0) {
         playedUpTo = now;
         return;
     }
     const Uint32 elapsed = std::min(now - playedUpTo, kLongestUnheardMs);
     playedUpTo = now;
-    runEndingPlaysUnheard(elapsed * static_cast<Uint32>(frequency) / 1000u);
+    runEndingPlaysUnheard(elapsed * static_cast<Uint32>(mixingFrequency()) / 1000u);
 }
 
 }  // namespace kit::sdl

@@ -243,7 +243,7 @@ SDL_Surface* shrunkIcon(SDL_Surface* icon) {
 }
 
 void applyIcon() {
-    if (screen.window == nullptr || iconPath.empty()) return;
+    if (screen.window == nullptr || iconPath.empty() || !windowShowsIcon()) return;
     SDL_Surface* icon = IMG_Load(iconPath.c_str());
     // A huge icon would end the program with an X error.
     if (icon != nullptr && (icon->w > kLargestIconSide || icon->h > kLargestIconSide)) icon = shrunkIcon(icon);
@@ -456,7 +456,7 @@ bool pumpEvents() {
     }
     while (hold.any() && sdl::stillOpen()) {
         sdl::heldForFocus = true;
-        SDL_Delay(1);
+        sdl::restWhileHeld();
         bool exposed = false;
         while (SDL_PollEvent(&event)) {
             sdl::handleEvent(event, hold);

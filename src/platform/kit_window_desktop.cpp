@@ -8,9 +8,13 @@ namespace kit::sdl {
 
 Uint32 windowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
 
+bool windowShowsIcon() { return true; }
+
 void pumpPageControls() {}
 
 void afterPresent() {}
+
+void restWhileHeld() { SDL_Delay(1); }
 
 }  // namespace kit::sdl
 

@@ -70,10 +70,14 @@ EM_JS(void, turnPageFullscreen, (), {
 
 Uint32 windowFlags() { return 0; }
 
+bool windowShowsIcon() { return false; }
+
 // A file dropped on the page comes as one dropped on a desktop's window. A
 // press of the pause control is the Esc key, which pauses and resumes. The
+// sound device opens once the player's first gesture has made it, and the
 // sounds go on while the browser keeps them silent.
 void pumpPageControls() {
+    openSoundDeviceOnceMade();
     playSoundsUnheard();
     char path[kDroppedPathBytes];
     if (takeDroppedPath(path, kDroppedPathBytes) == 1) {
@@ -99,6 +103,8 @@ void afterPresent() {
     if (!yielded) yieldToBrowser();
     yielded = false;
 }
+
+void restWhileHeld() { emscripten_sleep(1); }
 
 }  // namespace kit::sdl
 

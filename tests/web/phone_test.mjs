@@ -184,7 +184,8 @@ class Phone {
   }
 
   async frames() { return this.page.evaluate(() => ({ ...window.gameFrames })); }
-  async audioState() { return this.page.evaluate(() => Module.SDL2.audioContext.state); }
+  // The page makes its audio context at the first tap.
+  async audioState() { return this.page.evaluate(() => Module.SDL2.audioContext?.state ?? "not made"); }
   async hidden(id) { return this.page.$eval(`#${id}`, element => element.hidden); }
   async scrolledOrZoomed() {
     return this.page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
@@ -225,7 +226,7 @@ await story("a tap on the ring entry lights it, starts the game and its sound", 
   await phone.startRingGame();
   if ((await phone.frames()).ringLit === 0) fail("the ring entry was never lit before the game began");
   if (!(await phone.hidden("hint"))) fail("the hint stays after the first tap");
-  await phone.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 10000 })
+  await phone.page.waitForFunction(() => Module.SDL2.audioContext?.state === "running", { timeout: 10000 })
     .catch(() => fail("the page's sound does not run after the first tap"));
 });
 

@@ -98,7 +98,7 @@ async function lastGameOffered(browser) {
 async function droppedReplay(browser) {
   const game = await openTab(browser);
   await game.openAtTitle();
-  if (await game.page.evaluate(() => Module.SDL2.audioContext.state) === "running") throw new Error("the sound runs unclicked");
+  if (await game.page.evaluate(() => Module.SDL2.audioContext?.state) === "running") throw new Error("the sound runs unclicked");
   const address = game.page.url();
   await dropFile(game, shortestReplay);
   await game.waitUntil(10, "the REPLAY mark", replayMarked);
