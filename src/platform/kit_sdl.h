@@ -78,6 +78,9 @@ void pumpPageControls();
 // Called after every present: the page hands the browser the thread at least
 // once a frame, so that it shows the frame and passes on the mouse.
 void afterPresent();
+// Shows a frame of the software canvas where a platform has a quicker way
+// than the window's framebuffer; false where it has none.
+bool putCanvasOnPage(SDL_Surface* canvas);
 // A millisecond's rest while the game is held for a lost focus or a hidden
 // page; the page's hands the browser the thread.
 void restWhileHeld();

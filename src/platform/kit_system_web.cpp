@@ -8,9 +8,19 @@ namespace kit::sdl {
 
 namespace {
 
-// The page has asked the browser while the program downloaded (index.html);
-// a page that has not draws on the kit's own canvas.
-EM_JS(int, hasHardwareWebGl, (), { return Module.hardwareWebGl ? 1 : 0; });
+// A WebGL the browser draws in software (SwiftShader, Mesa's llvmpipe) costs
+// far more per frame than the kit's own canvas. A canvas keeps the first
+// kind of drawing asked of it, so this is asked of a canvas of its own.
+EM_JS(int, hasHardwareWebGl, (), {
+    const gl = document.createElement("canvas").getContext("webgl");
+    if (!gl) return 0;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const renderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    const lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+    const software = [ "SwiftShader", "llvmpipe", "softpipe", "Software" ];
+    return software.some(function(name) { return renderer.indexOf(name) >= 0; }) ? 0 : 1;
+});
 
 }  // namespace
 

@@ -206,6 +206,7 @@ bool openCanvas() {
 
 void presentSoftwareCanvas() {
     SDL_RenderFlush(screen.renderer);
+    if (putCanvasOnPage(screen.canvasSurface)) return;
     SDL_Surface* shown = SDL_GetWindowSurface(screen.window);
     if (shown == nullptr) return;
     placePicture();

@@ -16,6 +16,8 @@ void afterPresent() {}
 
 void restWhileHeld() { SDL_Delay(1); }
 
+bool putCanvasOnPage(SDL_Surface*) { return false; }
+
 }  // namespace kit::sdl
 
 namespace kit {

@@ -106,6 +106,36 @@ void afterPresent() {
 
 void restWhileHeld() { emscripten_sleep(1); }
 
+namespace {
+
+// The page's canvas element is the picture's size, and the kit's canvas
+// keeps the page's channel order: a frame goes over in one copy.
+EM_JS(void, putFrame, (const void* pixels, int width, int height), {
+    if (Module.frameCanvas !== Module.canvas) {
+        Module.frameContext = Module.canvas.getContext("2d");
+        Module.frameImage = Module.frameContext.createImageData(width, height);
+        Module.frameCanvas = Module.canvas;
+    }
+    Module.frameImage.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+    Module.frameContext.putImageData(Module.frameImage, 0, 0);
+});
+
+}  // namespace
+
+// SDL's own way copies the frame twice more and sets every pixel's alpha in
+// the page's script, which a browser runs slowly until it has seen it often:
+// the first frames took tens of milliseconds each.
+bool putCanvasOnPage(SDL_Surface* canvas) {
+    if (canvas->format->format != SDL_PIXELFORMAT_BGR888 || canvas->pitch != canvas->w * 4) return false;
+    auto* pixels = static_cast<Uint32*>(canvas->pixels);
+    // The spare byte after R, G and B is the page's alpha.
+    const Uint32 opaque = ~(canvas->format->Rmask | canvas->format->Gmask | canvas->format->Bmask);
+    const int count = canvas->w * canvas->h;
+    for (int pixel = 0; pixel < count; ++pixel) pixels[pixel] |= opaque;
+    putFrame(pixels, canvas->w, canvas->h);
+    return true;
+}
+
 }  // namespace kit::sdl
 
 namespace kit {
