@@ -150,11 +150,11 @@ bool hangUpRequested();
 void openAudio();
 void closeAudio();
 // The desktop opens its sound device with the window and mixes at the
-// device's rate. A browser lets a page sound only after the player's first
-// touch, click or key, and may take the best part of a second to make its
-// sound device, which nothing else on the page can use meanwhile; so the
-// page's kit mixes at its own rate from the start, and opens the device
-// once the page has made it at that first gesture (kit_sound_{desktop,web}.cpp).
+// device's rate. A browser lets a page sound only after a gesture of the
+// player's, and may take the best part of a second to make its sound
+// device, with nothing else on the page running meanwhile; so the page's kit
+// mixes at its own rate from the start, and opens the device once the page
+// has made it at that first gesture (kit_sound_{desktop,web}.cpp).
 bool soundDeviceOpensAtStart();
 void openDeferredSoundDevice();
 int mixingFrequency();
@@ -181,11 +181,12 @@ struct SoundSamples {
 bool loadSoundSamples(const char* path, SoundSamples& into);
 // Makes the frames before `end` ready.
 void decodeSoundTo(SoundSamples& sound, Uint32 end);
-// The page's sound device runs only once the player has touched, clicked or
-// typed: opened then if the page has made it, and until then the plays that end go on unheard, by the clock, so that
-// what waits for one to end (the result screen for its jingle) does not wait
-// forever: a game played by a pad alone, a replay dropped on the page. The
-// music waits, to begin from its start at the first touch.
+// The page's sound device runs only once the player has touched or clicked
+// the page, and is opened then. Until then the plays that end go on unheard,
+// by the clock, so that what waits for one to end (the result screen for its
+// jingle) does not wait forever: a game played by a pad alone, a replay
+// dropped on the page. The music waits, to begin from its start at the first
+// touch.
 void playSoundsUnheard();
 void openSoundDeviceOnceMade();
 // Moves every play that ends `frames` on, unheard; loops stay where they are.
