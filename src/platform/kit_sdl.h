@@ -163,6 +163,9 @@ int mixingChannels();
 // still, and later fades in from where it stood.
 void pauseAllSound();
 void resumeAllSound();
+// Fades every play still heard out before the sounds are let go; true when
+// it held the sound to do so.
+bool fadeOutHeardPlays();
 
 // A sound's samples in the mixer's format. The desktop reads its WAVs whole;
 // the page decodes its compressed files a little ahead of where they are

@@ -26,6 +26,9 @@ constexpr int kRampMs = 5;
 constexpr int kFadingVoices = 16;
 // A sound that begins this close to silence starts as it is, attack and all.
 constexpr int kSilentSample = 64;
+// Longer than the device takes to mix a buffer or two; a device that has
+// stopped mixing is not waited for beyond it.
+constexpr int kLongestFadeWaitMs = 100;
 
 struct Sound {
     std::unique_ptr<SoundSamples> samples;
@@ -63,6 +66,7 @@ struct Voice {
 
 bool audioOpen = false;   // the kit mixes; sounds load and play
 bool deviceOpen = false;  // and the mix is heard
+bool deviceMixes = false;  // the device calls mixVoices; tests may mix by hand
 bool deviceTried = false;
 int mixFrequency = kFrequency;
 int channels = kOutputChannels;
@@ -214,6 +218,7 @@ void openAudio() {
     Mix_QuerySpec(&frequency, &format, &deviceChannels);
     startMixing(frequency, deviceChannels);
     Mix_HookMusic(mixVoices, nullptr);
+    deviceMixes = true;
 }
 
 void openDeferredSoundDevice() {
@@ -223,6 +228,7 @@ void openDeferredSoundDevice() {
     // device's; a device that cannot be opened leaves the game silent.
     deviceOpen = openMixer(0);
     if (deviceOpen) Mix_HookMusic(mixVoices, nullptr);
+    deviceMixes = deviceOpen;
 }
 
 int mixingFrequency() { return mixFrequency; }
@@ -233,6 +239,7 @@ void closeAudio() {
     audioOpen = false;
     if (!deviceOpen) return;
     Mix_HookMusic(nullptr, nullptr);
+    deviceMixes = false;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
@@ -266,7 +273,30 @@ void runEndingPlaysUnheard(Uint32 frames) {
     }
 }
 
-void mixByHand() { Mix_HookMusic(nullptr, nullptr); }
+// The plays still heard when the sounds are let go (at quit) fade out
+// first: cut off, they would click, the more so where the device writes a
+// buffer more before it closes. Only a device mixing on a thread of its own
+// can be waited for; the page's mixes on the page's thread, between frames.
+bool fadeOutHeardPlays() {
+    {
+        MixingLock lock;
+        if (!deviceMixes || held || !soundDeviceOpensAtStart()) return false;
+    }
+    pauseAllSound();
+    for (int waited = 0; waited < kLongestFadeWaitMs; ++waited) {
+        {
+            MixingLock lock;
+            if (holding.level == 0) break;
+        }
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+void mixByHand() {
+    Mix_HookMusic(nullptr, nullptr);
+    deviceMixes = false;
+}
 
 void mixFrames(std::int16_t* out, int frames) {
     mixVoices(nullptr, reinterpret_cast<Uint8*>(out), frames * channels * static_cast<int>(sizeof(Sint16)));
@@ -352,9 +382,13 @@ void setSoundMuted(bool muted) {
 }
 
 void releaseAllSounds() {
-    sdl::MixingLock lock;
-    sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
-    sdl::sounds.clear();
+    const bool faded = sdl::fadeOutHeardPlays();
+    {
+        sdl::MixingLock lock;
+        sdl::voices.assign(sdl::kFadingVoices, sdl::Voice());
+        sdl::sounds.clear();
+    }
+    if (faded) sdl::resumeAllSound();
 }
 
 }  // namespace kit
