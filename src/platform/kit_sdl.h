@@ -194,8 +194,6 @@ void playSoundsUnheard();
 void openSoundDeviceOnceMade();
 // Moves every play that ends `frames` on, unheard; loops stay where they are.
 void runEndingPlaysUnheard(Uint32 frames);
-// The file read and converted at once by SDL_mixer.
-bool loadWholeSound(const char* path, SoundSamples& into);
 
 void closeFontLookup();
 // True when some installed face has the glyphs of Japanese; otherwise

@@ -178,17 +178,6 @@ void startMixing(int frequency, int mixedChannels) {
 
 }  // namespace
 
-bool loadWholeSound(const char* path, SoundSamples& into) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path);
-    if (chunk == nullptr) return false;
-    const auto* first = reinterpret_cast<const Sint16*>(chunk->abuf);
-    into.samples.assign(first, first + chunk->alen / sizeof(Sint16));
-    Mix_FreeChunk(chunk);
-    into.frames = static_cast<Uint32>(into.samples.size() / static_cast<std::size_t>(channels));
-    into.decoded = into.frames;
-    return into.frames > 0;
-}
-
 void openAudio() {
     if (mixing == nullptr) {
         mixing = SDL_CreateMutex();

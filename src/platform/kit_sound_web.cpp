@@ -3,7 +3,6 @@
 // file is decoded as it is played, a little ahead of every play, by the same
 // decoder and conversion that SDL_mixer would use to read it whole; what was
 // decoded is kept for the next loop and the next play.
-#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <algorithm>
