@@ -48,7 +48,7 @@ class Phone {
     // those where something moved in the sky (an arrow in flight, which a
     // screenshot of a loaded machine may come too late for).
     await phone.page.evaluateOnNewDocument(() => {
-      window.gameFrames = { shown: 0, ringLit: 0, ready: 0, skyMoved: 0 };
+      window.gameFrames = { shown: 0, ringLit: 0, ready: 0, banner: 0, results: 0, skyMoved: 0 };
       let previousSky = null;
       const count = (image, left, top, width, height, colour) => {
         let found = 0;
@@ -66,6 +66,10 @@ class Phone {
         window.gameFrames.shown += 1;
         if (count(image, 250, 290, 300, 60, [255, 122, 0]) > 10) window.gameFrames.ringLit += 1;
         if (count(image, 300, 240, 210, 60, [255, 0, 0]) > 20) window.gameFrames.ready += 1;
+        // A game's end: its banner ("G" of "GAME OVER"), then its result lines.
+        const banner = count(image, 245, 250, 55, 40, [255, 255, 255]);
+        if (banner > 12) window.gameFrames.banner += 1;
+        if (banner === 0 && count(image, 180, 170, 300, 70, [255, 255, 255]) > 12) window.gameFrames.results += 1;
         // The sky right of the archer changes from one frame to the next
         // only where something flies.
         const sky = [];
@@ -191,12 +195,54 @@ class Phone {
     return this.page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
   }
 
+  // The save file in the page's storage, or null when there is none.
+  async savedBytes() {
+    return this.page.evaluate(() => {
+      try {
+        return Array.from(Module.FS.readFile("/player/data/save.dat"));
+      } catch {
+        return null;
+      }
+    });
+  }
+
+  // Block games from the title until one makes a best; gives the bests it
+  // wrote. Shots at full draw across the birds' path for the first birds
+  // hit some in most games; the birds after them fall through and end it.
+  async makeBlockBest() {
+    await this.startGameBy(400, 380, "the block entry");
+    for (let game = 1; ; ++game) {
+      const { banner, results } = await this.frames();
+      const started = Date.now();
+      while ((await this.frames()).banner === banner) {
+        if (Date.now() - started < 12000) {
+          await this.fingerDown(790, 250);
+          await pause(700);
+          await this.fingerUp();
+        } else {
+          await pause(200);
+        }
+        if (Date.now() - started > 120000) fail("the block game did not end");
+      }
+      await this.page.waitForFunction(count => window.gameFrames.results > count, { timeout: 30000 }, results)
+        .catch(() => fail("no result lines after the block game"));
+      const bests = await this.savedBytes();
+      if (bests !== null && bests.slice(4).some(byte => byte !== 0)) return bests;
+      if (game === 5) fail("five block games made no best");
+      await this.startGameBy(230, 420, "リトライ");
+    }
+  }
+
   // A tap on "リングモード", then the countdown.
   async startRingGame() {
+    await this.startGameBy(400, 310, "the ring entry");
+  }
+
+  async startGameBy(x, y, what) {
     const before = (await this.frames()).ready;
-    await this.tap(400, 310);
+    await this.tap(x, y);
     await this.page.waitForFunction(count => window.gameFrames.ready > count, { timeout: 30000, polling: 20 }, before)
-      .catch(() => fail("no countdown after a tap on the ring entry"));
+      .catch(() => fail(`no countdown after a tap on ${what}`));
   }
 }
 
@@ -474,19 +520,14 @@ await story("after one visit the page starts offline, and a new build at the nex
   await phone.openAtTitle();
   await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 })
     .catch(() => fail("no service worker controls the page"));
-  // A best in the browser's storage, which a new build must find.
-  await phone.page.evaluate(() => new Promise(done => {
-    Module.FS.mkdirTree("/player/data");
-    Module.FS.writeFile("/player/data/save.dat", new Uint8Array([7, 0, 0, 0, 0, 0, 0, 0]));
-    Module.FS.syncfs(false, done);
-  }));
 
   await phone.session.send("Network.enable");
   await phone.session.send("Network.emulateNetworkConditions",
                            { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await phone.openAtTitle();
   await phone.screenshot("phone-offline-title");
-  await phone.startRingGame();
+  // The game played offline leaves a best, which a new build must find.
+  const bests = await phone.makeBlockBest();
   await phone.session.send("Network.emulateNetworkConditions",
                            { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
@@ -499,18 +540,19 @@ await story("after one visit the page starts offline, and a new build at the nex
 
   // The visit after it still runs the build it had, and learns of the new one...
   await phone.openAtTitle();
+  // Its worker has taken over once the old build's files are gone: a start
+  // before that may still be handed the old build.
   await phone.page.waitForFunction(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
-    return (await caches.keys()).includes("nemoris-0123456789abcdef") && registration.installing === null;
+    return (await caches.keys()).join() === "nemoris-0123456789abcdef" && registration.installing === null &&
+           registration.waiting === null && registration.active?.state === "activated";
   }, { timeout: 60000, polling: 200 })
-    .catch(async () => fail(`the new build was not kept; the caches hold ${await phone.page.evaluate(() => caches.keys())}`));
-  // ...and the next start runs it, the old build's files gone, the best still there.
+    .catch(async () => fail(`the new build did not take over; the caches hold ${await phone.page.evaluate(() => caches.keys())} (before it: ${oldKey})`));
+  // ...and the next start runs it, the bests still there.
   await phone.openAtTitle();
   if (!(await phone.page.$('meta[name="build"]'))) fail("the next start did not run the new build");
-  const kept = await phone.page.evaluate(() => caches.keys());
-  if (kept.join() !== "nemoris-0123456789abcdef") fail(`the caches hold ${kept} (before the new build: ${oldKey})`);
-  const saved = await phone.page.evaluate(() => Array.from(Module.FS.readFile("/player/data/save.dat")));
-  if (saved[0] !== 7) fail(`after the new build the storage holds ${saved}`);
+  const saved = await phone.savedBytes();
+  if (saved?.join() !== bests.join()) fail(`the game left the bests ${bests}; after the new build the storage holds ${saved}`);
 });
 
 for (const [name, error] of results) console.log(error ? `FAIL: ${name}\n  ${error}` : `ok: ${name}`);
