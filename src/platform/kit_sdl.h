@@ -179,8 +179,8 @@ struct SoundSamples {
     std::shared_ptr<SoundDecoder> decoder;  // what is left to decode; null once all is ready
 };
 // False when the file cannot be read as a sound. A file decoded as it is
-// played is known to be a sound only once first played: one that turns out
-// not to be has no frames.
+// played is known to be a sound only once first heard: one that turns out
+// not to be is left with no frames.
 bool loadSoundSamples(const char* path, SoundSamples& into);
 // Makes the frames before `end` ready.
 void decodeSoundTo(SoundSamples& sound, Uint32 end);

@@ -62,6 +62,9 @@ struct Voice {
     bool active = false;  // being mixed
     bool looped = false;
     Ramp fade;  // falling, it fades the play out and ends it
+    // Begun before its sound was decoded that far: its first mix looks at
+    // where it starts.
+    bool startUndecoded = false;
 };
 
 bool audioOpen = false;   // the kit mixes; sounds load and play
@@ -100,6 +103,13 @@ Sound* findSound(int sound) {
     return &sounds[sound];
 }
 
+// A play that begins close to silence starts as it is, attack and all; one
+// that begins in the middle of a wave fades in. Its sound is decoded there.
+Ramp fadeIn(const Voice& voice) {
+    const Sint16 first = voice.sound->samples[static_cast<std::size_t>(voice.position) * channels];
+    return {std::abs(first) <= kSilentSample ? rampFrames : 0, true};
+}
+
 // Hands a play that is still heard to a free fading voice, which fades it out
 // from where it is; the buffer is then free for a new play.
 void fadeOut(Voice& voice) {
@@ -118,6 +128,11 @@ void fadeOut(Voice& voice) {
 bool mixVoice(Voice& voice, float* into, int count) {
     SoundSamples& sound = *voice.sound;
     decodeSoundTo(sound, std::min(sound.frames, voice.position + static_cast<Uint32>(count)));
+    if (sound.frames == 0) return false;  // the file was no sound after all
+    if (voice.startUndecoded) {
+        voice.fade = fadeIn(voice);
+        voice.startUndecoded = false;
+    }
     for (int frame = 0; frame < count; ++frame) {
         float gain = voice.fade.next();
         if (voice.fade.silent()) return false;
@@ -314,9 +329,8 @@ void playSound(int sound, Playback playback, bool fromStart) {
     sdl::MixingLock lock;
     sdl::Sound* entry = sdl::findSound(sound);
     if (entry == nullptr) return;
-    Uint32 position = fromStart ? 0 : entry->stoppedAt;
-    sdl::decodeSoundTo(*entry->samples, position + 1);
     if (entry->samples->frames == 0) return;
+    Uint32 position = fromStart ? 0 : entry->stoppedAt;
     int buffer = entry->nextBuffer;
     entry->nextBuffer = (entry->nextBuffer + 1) % entry->buffers;
     entry->latestBuffer = buffer;
@@ -325,9 +339,8 @@ void playSound(int sound, Playback playback, bool fromStart) {
     voice.sound = entry->samples.get();
     voice.position = position;
     voice.looped = playback == Playback::Loop;
-    bool silentStart = std::abs(voice.sound->samples[static_cast<std::size_t>(voice.position) * sdl::channels]) <=
-                       sdl::kSilentSample;
-    voice.fade = {silentStart ? sdl::rampFrames : 0, true};
+    voice.startUndecoded = voice.sound->decoded <= position;
+    voice.fade = voice.startUndecoded ? sdl::Ramp{0, true} : sdl::fadeIn(voice);
     voice.active = true;
 }
 

@@ -25,7 +25,6 @@ struct stb_vorbis_info {
 };
 stb_vorbis* stb_vorbis_open_rwops(SDL_RWops* rwops, int close_on_free, int* error, const stb_vorbis_alloc* alloc);
 stb_vorbis_info stb_vorbis_get_info(stb_vorbis* f);
-unsigned int stb_vorbis_stream_length_in_samples(stb_vorbis* f);
 int stb_vorbis_get_samples_float_interleaved(stb_vorbis* f, int channels, float* buffer, int num_floats);
 void stb_vorbis_close(stb_vorbis* f);
 }
@@ -69,20 +68,44 @@ bool readFile(const char* path, std::vector<unsigned char>& into) {
     return read;
 }
 
-bool isOggFile(const std::vector<unsigned char>& file) {
-    return file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0;
+Uint64 readLittleEndian(const unsigned char* bytes, int count) {
+    Uint64 value = 0;
+    for (int byte = count - 1; byte >= 0; --byte) value = value << 8 | bytes[byte];
+    return value;
+}
+
+// An Ogg Vorbis file's length in frames at `frequency`, from its pages alone:
+// the first page holds the rate, the last one's granule position is the
+// count of frames in the file. 0 when the file is no Ogg Vorbis.
+Uint32 oggVorbisFrames(const std::vector<unsigned char>& file, int frequency) {
+    constexpr std::size_t kPageHeaderBytes = 27;
+    constexpr std::size_t kRateOffset = 12;  // in the identification header
+    const unsigned char* bytes = file.data();
+    if (file.size() < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return 0;
+    const std::size_t header = kPageHeaderBytes + bytes[26];
+    if (file.size() < header + kRateOffset + 4 || std::memcmp(bytes + header, "\x01vorbis", 7) != 0) return 0;
+    const Uint64 rate = readLittleEndian(bytes + header + kRateOffset, 4);
+    for (std::size_t page = file.size() - kPageHeaderBytes; page > 0; --page) {
+        if (std::memcmp(bytes + page, "OggS", 4) != 0 || bytes[page + 4] != 0) continue;
+        const Uint64 fileFrames = readLittleEndian(bytes + page + 6, 8);
+        if (rate == 0 || fileFrames == ~Uint64{0}) return 0;
+        return static_cast<Uint32>(std::min<Uint64>(fileFrames * static_cast<Uint64>(frequency) / rate, SDL_MAX_UINT32));
+    }
+    return 0;
 }
 
 }  // namespace
 
 bool soundDeviceOpensAtStart() { return false; }
 
-// Only a file's first bytes are looked at by the load: setting the decoder
-// up takes a while for each file, and is done at the sound's first play.
-// The page's sounds are all Ogg Vorbis, made when the page is built.
+// The load reads the file and the length its pages give; setting the
+// decoder up takes a while for each file, and waits for the first mix that
+// is heard. The page's sounds are all Ogg Vorbis, made when the page is built.
 bool loadSoundSamples(const char* path, SoundSamples& into) {
     auto decoder = std::make_shared<SoundDecoder>();
-    if (!readFile(path, decoder->file) || !isOggFile(decoder->file)) return false;
+    if (!readFile(path, decoder->file)) return false;
+    into.frames = oggVorbisFrames(decoder->file, mixingFrequency());
+    if (into.frames == 0) return false;
     into.decoder = std::move(decoder);
     return true;
 }
@@ -97,7 +120,6 @@ bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
     decoder.vorbis = stb_vorbis_open_rwops(file, 1, nullptr, nullptr);
     if (decoder.vorbis == nullptr) return false;
     stb_vorbis_info info = stb_vorbis_get_info(decoder.vorbis);
-    Uint64 fileFrames = stb_vorbis_stream_length_in_samples(decoder.vorbis);
     const int frequency = mixingFrequency();
     const int channels = mixingChannels();
     decoder.fileChannels = info.channels;
@@ -107,15 +129,14 @@ bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
     if (decoder.toMixer == nullptr || info.sample_rate == 0) return false;
     decoder.frameBytes = static_cast<int>(sizeof(Sint16)) * channels;
     decoder.block.resize(static_cast<std::size_t>(kDecodedBlockFrames * info.channels));
-    // The conversion's last few frames, from its filter's tail, are left out
-    // or made silence, so that the length is known before the end is decoded.
-    sound.frames = static_cast<Uint32>(fileFrames * static_cast<Uint64>(frequency) / info.sample_rate);
+    // The length came from the file's pages: the conversion's last few
+    // frames, from its filter's tail, are left out or made silence.
     // Room for all of it, filled as it is decoded: a minute of music made
     // silence first would cost the start as much again.
     sound.samples.clear();
     sound.samples.reserve(static_cast<std::size_t>(sound.frames) * static_cast<std::size_t>(channels));
     sound.decoded = 0;
-    return sound.frames > 0;
+    return true;
 }
 
 }  // namespace
