@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,13 +56,29 @@ constexpr int kCachedTexts = 256;
 
 std::vector<Font> fonts;
 int defaultFont = -1;
+// The face files of the open fonts, each read whole once: a font opened on
+// the file reads its tables in many small reads, slow through the page's
+// file system.
+struct FaceBytes {
+    std::unique_ptr<void, decltype(&SDL_free)> bytes{nullptr, SDL_free};
+    std::size_t size = 0;
+};
+std::map<std::string, FaceBytes> faceFiles;
 CachedText cache[kCachedTexts];
 int useClock = 0;
 int renders = 0;
 
+TTF_Font* openFace(const FaceFile& face, int points) {
+    FaceBytes& file = faceFiles[face.path];
+    if (file.bytes == nullptr) file.bytes.reset(SDL_LoadFile(face.path.c_str(), &file.size));
+    if (file.bytes == nullptr || file.size > static_cast<std::size_t>(SDL_MAX_SINT32)) return nullptr;
+    SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.get(), static_cast<int>(file.size));
+    return memory != nullptr ? TTF_OpenFontIndexRW(memory, 1, points, face.index) : nullptr;
+}
+
 // The point size whose cell height comes nearest `size` pixels.
 int pointSizeFor(const FaceFile& face, int size) {
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+    TTF_Font* font = openFace(face, size);
     if (font == nullptr) return 0;
     int height = TTF_FontHeight(font);
     int guess = height > 0 ? (size * size + height / 2) / height : size;
@@ -92,13 +110,13 @@ int openFont(const std::vector<const char*>& families, int size, int thickness, 
     FaceFile face;
     if (!pickFace(families, thickness, face) || !face.japanese) return -1;
     int points = pointSizeFor(face, size);
-    TTF_Font* fill = points > 0 ? TTF_OpenFontIndex(face.path.c_str(), points, face.index) : nullptr;
+    TTF_Font* fill = points > 0 ? openFace(face, points) : nullptr;
     if (fill == nullptr) return -1;
     // Outlining is set once on a font of its own: switching it on and off
     // would flush the glyph cache at every draw.
     TTF_Font* edge = nullptr;
     if ((type & kFontEdged) != 0) {
-        edge = TTF_OpenFontIndex(face.path.c_str(), points, face.index);
+        edge = openFace(face, points);
         if (edge != nullptr) TTF_SetFontOutline(edge, kEdgeWidth);
     }
     int style = thickness >= kBoldThickness && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
@@ -286,6 +304,7 @@ void releaseAllFonts() {
         if (font.edge != nullptr) TTF_CloseFont(font.edge);
     }
     sdl::fonts.clear();
+    sdl::faceFiles.clear();
     sdl::defaultFont = -1;
 }
 
