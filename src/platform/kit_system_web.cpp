@@ -9,18 +9,10 @@ namespace kit::sdl {
 namespace {
 
 // A WebGL the browser draws in software (SwiftShader, Mesa's llvmpipe) costs
-// far more per frame than the kit's own canvas. A canvas keeps the first
-// kind of drawing asked of it, so this is asked of a canvas of its own.
-EM_JS(int, hasHardwareWebGl, (), {
-    const gl = document.createElement("canvas").getContext("webgl");
-    if (!gl) return 0;
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    const renderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    const lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
-    const software = [ "SwiftShader", "llvmpipe", "softpipe", "Software" ];
-    return software.some(function(name) { return renderer.indexOf(name) >= 0; }) ? 0 : 1;
-});
+// far more per frame than the kit's own canvas. The page asks which it has
+// while the program downloads (index.html); unasked, the renderer SDL is
+// given is looked at (rendersInSoftware).
+EM_JS(int, hasHardwareWebGl, (), { return Module.drawsOnGpu === false ? 0 : 1; });
 
 }  // namespace
 
