@@ -34,6 +34,7 @@ console.log(`| total | ${kb(total.raw)} KB | ${kb(total.gzip)} KB | ${kb(total.b
 
 const server = await servePage(folder, { compress: overFast4g });
 const pause = ms => new Promise(done => setTimeout(done, ms));
+const kBrowserSettlesMs = 3000;
 
 // The page started in a fresh browser, up to its first title frame: the
 // browser, the page, a DevTools session on it, and the steps of the start.
@@ -103,6 +104,10 @@ async function startPage() {
   });
   const session = await page.createCDPSession();
   await session.send("Performance.enable");
+  // A player's browser is running before the link is followed: a fresh one
+  // spends its first second or two on its own pages (the address bar's
+  // popup), beside the game's start on a machine of two cores.
+  await pause(kBrowserSettlesMs);
 
   if (overFast4g) {
     await session.send("Network.enable");
