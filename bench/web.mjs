@@ -6,7 +6,8 @@
 // --page=FOLDER measures a page built elsewhere (scripts/build-web FOLDER),
 // such as an older build beside the new one. --starts=N starts the page N
 // times, each in a fresh browser, and gives every step's median: one start
-// on a shared machine can be off by half a second either way.
+// on a shared machine can be off by half a second either way. Each browser
+// is given three seconds to settle before the page is opened.
 // Run after scripts/build-web:
 //   node bench/web.mjs [SECONDS per screen] [--fast-4g] [--page=FOLDER] [--starts=N]
 import { readFileSync } from "node:fs";
