@@ -31,9 +31,20 @@ await page.evaluateOnNewDocument(() => {
   window.addEventListener("contextmenu", event => { window.menuKeptShut = event.defaultPrevented; });
 });
 
+// The page's own requests for each file: the program and its data are
+// preloaded, and must not come down a second time for the program's use.
+const requested = new Map();
+page.on("request", request => {
+  const name = new URL(request.url()).pathname.split("/").pop();
+  requested.set(name, (requested.get(name) ?? 0) + 1);
+});
+
 try {
   await game.openAtTitle();
   await game.screenshot("title");
+  for (const name of ["nemoris.js", "nemoris.wasm", "nemoris.data"]) {
+    if (requested.get(name) !== 1) fail(`${name} was asked for ${requested.get(name) ?? 0} times before the title`);
+  }
   if (await hidden("hint")) fail("no hint about the sound before the first click");
   if (!(await hidden("unsaved"))) fail("the page says that bests are not kept, in a browser that keeps them");
   await page.mouse.move(400, 300);
