@@ -156,6 +156,8 @@ void closeAudio();
 // mixes at its own rate from the start, and opens the device once the page
 // has made it at that first gesture (kit_sound_{desktop,web}.cpp).
 bool soundDeviceOpensAtStart();
+// Whether the device mixes on a thread of its own, which the kit may wait for.
+bool soundMixesOnItsOwnThread();
 void openDeferredSoundDevice();
 int mixingFrequency();
 int mixingChannels();

@@ -284,7 +284,7 @@ void runEndingPlaysUnheard(Uint32 frames) {
 bool fadeOutHeardPlays() {
     {
         MixingLock lock;
-        if (!deviceMixes || held || !soundDeviceOpensAtStart()) return false;
+        if (!deviceMixes || held || !soundMixesOnItsOwnThread()) return false;
     }
     pauseAllSound();
     for (int waited = 0; waited < kLongestFadeWaitMs; ++waited) {

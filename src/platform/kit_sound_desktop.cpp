@@ -8,6 +8,8 @@ namespace kit::sdl {
 
 bool soundDeviceOpensAtStart() { return true; }
 
+bool soundMixesOnItsOwnThread() { return true; }
+
 // Read and converted to the mixer's format at once by SDL_mixer.
 bool loadSoundSamples(const char* path, SoundSamples& into) {
     Mix_Chunk* chunk = Mix_LoadWAV(path);

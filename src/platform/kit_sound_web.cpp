@@ -98,6 +98,8 @@ Uint32 oggVorbisFrames(const std::vector<unsigned char>& file, int frequency) {
 
 bool soundDeviceOpensAtStart() { return false; }
 
+bool soundMixesOnItsOwnThread() { return false; }
+
 // The load reads the file and the length its pages give; setting the
 // decoder up takes a while for each file, and waits for the first mix that
 // is heard. The page's sounds are all Ogg Vorbis, made when the page is built.
