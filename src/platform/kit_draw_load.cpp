@@ -9,7 +9,6 @@
 //   calls.
 #include <SDL_image.h>
 
-#include <memory>
 #include <vector>
 
 #include "platform/kit.h"
@@ -47,12 +46,8 @@ bool fitsTheBound(SDL_RWops* file) {
 // A PNG as 32-bit RGBA, or null when it cannot be read as one or is larger
 // than any picture of the game.
 SDL_Surface* readPng(const char* path) {
-    // Read whole and decoded from memory: the decoder's many small reads are
-    // slow through the page's file system.
-    std::size_t size = 0;
-    std::unique_ptr<void, decltype(&SDL_free)> bytes(SDL_LoadFile(path, &size), SDL_free);
-    if (bytes == nullptr || size > static_cast<std::size_t>(SDL_MAX_SINT32)) return nullptr;
-    SDL_RWops* file = SDL_RWFromConstMem(bytes.get(), static_cast<int>(size));
+    const WholeFile whole(path);
+    SDL_RWops* file = whole.open();
     if (file == nullptr) return nullptr;
     SDL_Surface* loaded = IMG_isPNG(file) && fitsTheBound(file) ? IMG_LoadPNG_RW(file) : nullptr;
     SDL_RWclose(file);

@@ -17,6 +17,21 @@
 
 namespace kit::sdl {
 
+// A file read whole, for the decoders that read in many small pieces (faces,
+// pictures, the page's sounds): each read of a file is a call into the
+// page's file system, slow there.
+struct WholeFile {
+    std::size_t size = 0;  // before the bytes, which set it as they are read
+    std::unique_ptr<void, decltype(&SDL_free)> bytes{nullptr, SDL_free};
+
+    explicit WholeFile(const char* path) : bytes(SDL_LoadFile(path, &size), SDL_free) {}
+    // The bytes as a stream that the file outlives; null when it could not be read.
+    SDL_RWops* open() const {
+        if (bytes == nullptr || size > static_cast<std::size_t>(SDL_MAX_SINT32)) return nullptr;
+        return SDL_RWFromConstMem(bytes.get(), static_cast<int>(size));
+    }
+};
+
 // The window and what draws into it. The game draws into an offscreen picture
 // of the game's size, so that the picture is kept across presents whatever the
 // renderer does with its back buffer; present() scales it into the window,

@@ -39,7 +39,9 @@ constexpr int kDecodedBlockFrames = 1024;
 }  // namespace
 
 struct SoundDecoder {
-    std::vector<unsigned char> file;  // the decoder reads from it to the end
+    explicit SoundDecoder(const char* path) : file(path) {}
+
+    const WholeFile file;  // the decoder reads from it to the end
     stb_vorbis* vorbis = nullptr;
     int fileChannels = 1;
     SDL_AudioStream* toMixer = nullptr;  // to the mixer's rate and channels
@@ -47,7 +49,6 @@ struct SoundDecoder {
     std::vector<float> block;
     bool flushed = false;  // the whole file has gone into the conversion
 
-    SoundDecoder() = default;
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
     ~SoundDecoder() {
@@ -58,16 +59,6 @@ struct SoundDecoder {
 
 namespace {
 
-bool readFile(const char* path, std::vector<unsigned char>& into) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return false;
-    Sint64 size = SDL_RWsize(file);
-    into.resize(static_cast<std::size_t>(std::max<Sint64>(size, 0)));
-    bool read = size > 0 && SDL_RWread(file, into.data(), into.size(), 1) == 1;
-    SDL_RWclose(file);
-    return read;
-}
-
 Uint64 readLittleEndian(const unsigned char* bytes, int count) {
     Uint64 value = 0;
     for (int byte = count - 1; byte >= 0; --byte) value = value << 8 | bytes[byte];
@@ -77,15 +68,15 @@ Uint64 readLittleEndian(const unsigned char* bytes, int count) {
 // An Ogg Vorbis file's length in frames at `frequency`, from its pages alone:
 // the first page holds the rate, the last one's granule position is the
 // count of frames in the file. 0 when the file is no Ogg Vorbis.
-Uint32 oggVorbisFrames(const std::vector<unsigned char>& file, int frequency) {
+Uint32 oggVorbisFrames(const WholeFile& file, int frequency) {
     constexpr std::size_t kPageHeaderBytes = 27;
     constexpr std::size_t kRateOffset = 12;  // in the identification header
-    const unsigned char* bytes = file.data();
-    if (file.size() < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return 0;
+    const auto* bytes = static_cast<const unsigned char*>(file.bytes.get());
+    if (bytes == nullptr || file.size < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return 0;
     const std::size_t header = kPageHeaderBytes + bytes[26];
-    if (file.size() < header + kRateOffset + 4 || std::memcmp(bytes + header, "\x01vorbis", 7) != 0) return 0;
+    if (file.size < header + kRateOffset + 4 || std::memcmp(bytes + header, "\x01vorbis", 7) != 0) return 0;
     const Uint64 rate = readLittleEndian(bytes + header + kRateOffset, 4);
-    for (std::size_t page = file.size() - kPageHeaderBytes; page > 0; --page) {
+    for (std::size_t page = file.size - kPageHeaderBytes; page > 0; --page) {
         if (std::memcmp(bytes + page, "OggS", 4) != 0 || bytes[page + 4] != 0) continue;
         const Uint64 fileFrames = readLittleEndian(bytes + page + 6, 8);
         if (rate == 0 || fileFrames == ~Uint64{0}) return 0;
@@ -104,8 +95,7 @@ bool soundMixesOnItsOwnThread() { return false; }
 // decoder up takes a while for each file, and waits for the first mix that
 // is heard. The page's sounds are all Ogg Vorbis, made when the page is built.
 bool loadSoundSamples(const char* path, SoundSamples& into) {
-    auto decoder = std::make_shared<SoundDecoder>();
-    if (!readFile(path, decoder->file)) return false;
+    auto decoder = std::make_shared<SoundDecoder>(path);
     into.frames = oggVorbisFrames(decoder->file, mixingFrequency());
     if (into.frames == 0) return false;
     into.decoder = std::move(decoder);
@@ -117,7 +107,7 @@ namespace {
 // Sets the decoder up and makes room for the whole sound; false when the
 // file is no sound after all.
 bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
-    SDL_RWops* file = SDL_RWFromConstMem(decoder.file.data(), static_cast<int>(decoder.file.size()));
+    SDL_RWops* file = decoder.file.open();
     if (file == nullptr) return false;
     decoder.vorbis = stb_vorbis_open_rwops(file, 1, nullptr, nullptr);
     if (decoder.vorbis == nullptr) return false;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,24 +55,16 @@ constexpr int kCachedTexts = 256;
 
 std::vector<Font> fonts;
 int defaultFont = -1;
-// The face files of the open fonts, each read whole once: a font opened on
-// the file reads its tables in many small reads, slow through the page's
-// file system.
-struct FaceBytes {
-    std::unique_ptr<void, decltype(&SDL_free)> bytes{nullptr, SDL_free};
-    std::size_t size = 0;
-};
-std::map<std::string, FaceBytes> faceFiles;
+// The face files of the open fonts, each read whole once.
+std::map<std::string, WholeFile> faceFiles;
 CachedText cache[kCachedTexts];
 int useClock = 0;
 int renders = 0;
 
 TTF_Font* openFace(const FaceFile& face, int points) {
-    FaceBytes& file = faceFiles[face.path];
-    if (file.bytes == nullptr) file.bytes.reset(SDL_LoadFile(face.path.c_str(), &file.size));
-    if (file.bytes == nullptr || file.size > static_cast<std::size_t>(SDL_MAX_SINT32)) return nullptr;
-    SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.get(), static_cast<int>(file.size));
-    return memory != nullptr ? TTF_OpenFontIndexRW(memory, 1, points, face.index) : nullptr;
+    const WholeFile& file = faceFiles.try_emplace(face.path, face.path.c_str()).first->second;
+    SDL_RWops* stream = file.open();
+    return stream != nullptr ? TTF_OpenFontIndexRW(stream, 1, points, face.index) : nullptr;
 }
 
 // The point size whose cell height comes nearest `size` pixels.
@@ -223,7 +214,7 @@ TTF_Font* openMessageFont(int size) {
     FaceFile face;
     if (!pickFace(gothicFaces(), kDefaultFontThickness, face)) return nullptr;
     int points = pointSizeFor(face, size);
-    return points > 0 ? TTF_OpenFontIndex(face.path.c_str(), points, face.index) : nullptr;
+    return points > 0 ? openFace(face, points) : nullptr;
 }
 
 int textRenders() { return renders; }

@@ -53,6 +53,17 @@ export const kSky = { x: 5, y: 300 };
 // page is to have room beside the picture. Screenshots are of the picture,
 // wherever the page placed it; `shot` is the latest, and positions given to
 // the mouse helpers are the picture's. Errors in its console are kept.
+// The save file's bytes in the page's storage folder, or null when there is none.
+export function savedBytes(page) {
+  return page.evaluate(() => {
+    try {
+      return Array.from(Module.FS.readFile("/player/data/save.dat"));
+    } catch {
+      return null;
+    }
+  });
+}
+
 export class GamePage {
   static async open(browser, address, shotFolder, height = 600) {
     const page = await browser.newPage();
@@ -178,13 +189,7 @@ export class GamePage {
   // The save file in the page's storage folder: [ring best, block best], or
   // null when there is none.
   async savedBests() {
-    const bytes = await this.page.evaluate(() => {
-      try {
-        return Array.from(Module.FS.readFile("/player/data/save.dat"));
-      } catch {
-        return null;
-      }
-    });
+    const bytes = await savedBytes(this.page);
     if (bytes === null) return null;
     if (bytes.length !== 8) throw new Error(`the save file holds ${bytes.length} bytes: ${bytes}`);
     const values = new DataView(Uint8Array.from(bytes).buffer);

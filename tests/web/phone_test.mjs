@@ -9,6 +9,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { PNG } from "pngjs";
 import { launchChromium, servePage } from "./browser.mjs";
+import { savedBytes } from "./game_page.mjs";
 
 const builtFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -195,17 +196,6 @@ class Phone {
     return this.page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
   }
 
-  // The save file in the page's storage, or null when there is none.
-  async savedBytes() {
-    return this.page.evaluate(() => {
-      try {
-        return Array.from(Module.FS.readFile("/player/data/save.dat"));
-      } catch {
-        return null;
-      }
-    });
-  }
-
   // Block games from the title until one makes a best; gives the bests it
   // wrote. Shots at full draw across the birds' path for the first birds
   // hit some in most games; the birds after them fall through and end it.
@@ -226,7 +216,7 @@ class Phone {
       }
       await this.page.waitForFunction(count => window.gameFrames.results > count, { timeout: 30000 }, results)
         .catch(() => fail("no result lines after the block game"));
-      const bests = await this.savedBytes();
+      const bests = await savedBytes(this.page);
       if (bests !== null && bests.slice(4).some(byte => byte !== 0)) return bests;
       if (game === 5) fail("five block games made no best");
       await this.startGameBy(230, 420, "リトライ");
@@ -551,7 +541,7 @@ await story("after one visit the page starts offline, and a new build at the nex
   // ...and the next start runs it, the bests still there.
   await phone.openAtTitle();
   if (!(await phone.page.$('meta[name="build"]'))) fail("the next start did not run the new build");
-  const saved = await phone.savedBytes();
+  const saved = await savedBytes(phone.page);
   if (saved?.join() !== bests.join()) fail(`the game left the bests ${bests}; after the new build the storage holds ${saved}`);
 });
 
