@@ -72,7 +72,8 @@ int runProgram(Scene* (*makeTitle)()) {
     while (runFrame(current) && kit::pumpEvents()) {
     }
 
-    // Screens still stop their sounds and write the save file on the way out.
+    // The screen the program ends on keeps what it must, then stops its sounds.
+    current->quit();
     delete current;
     shutdownKit();
     return 0;

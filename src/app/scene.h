@@ -16,6 +16,9 @@ public:
     virtual ~Scene() = default;
 
     virtual Scene* update() = 0;
+    // The program ends on this screen (the window closed, the exit chosen):
+    // what it must keep, it keeps now, before it is destroyed.
+    virtual void quit() {}
 
     Scene* next;  // screen to be current from the next frame on; this = stay
 };

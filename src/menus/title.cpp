@@ -36,9 +36,11 @@ void Title::process() {
     }
     exitButton.updateHover();
     if (exitButton.isClicked()) next = nullptr;
-    // The title keeps the file it read as the game goes on or ends.
-    if (next != this) hiscores.save();
+    // The title keeps the file it read as a game begins, or the program ends.
+    if (next != this && next != nullptr) hiscores.save();
 }
+
+void Title::quit() { hiscores.save(); }
 
 void Title::draw() const {
     const kit::Color black = kit::color(0, 0, 0);

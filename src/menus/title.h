@@ -13,6 +13,7 @@ class Title : public ProcessThenDraw<Scene> {
 public:
     Title();
     ~Title() override;
+    void quit() override;
 
 private:
     struct ModeEntry {

@@ -47,16 +47,24 @@ void GameOver::process() {
     ++framesShown;
     retryButton.updateHover();
     titleButton.updateHover();
-    if (retryButton.isClicked()) {
+    const bool retry = retryButton.isClicked();
+    const bool watch = !retry && inputIs(kit::kKeyR, InputPhase::JustPressed) && lastGameReplay() != nullptr;
+    const bool toTitle = !retry && !watch && titleButton.isClicked();
+    if (!retry && !watch && !toTitle) return;
+    // Before the next screen, which for the title reads the file.
+    quit();
+    if (retry) {
         next = makeGameScreen(playState->mode, input.current.mouse);
-    } else if (inputIs(kit::kKeyR, InputPhase::JustPressed) && lastGameReplay() != nullptr) {
+    } else if (watch) {
         next = makeWatchScreen(*lastGameReplay());
-    } else if (titleButton.isClicked()) {
-        // Once more, in case the file could not take the best when the game ended.
-        hiscores.save();
+    } else {
         next = makeTitleScreen();
     }
 }
+
+// The bests once more as the screen goes, in case the file could not take
+// them when the game ended.
+void GameOver::quit() { hiscores.save(); }
 
 void GameOver::draw() const {
     drawVeiledPlayField(*playState);

@@ -14,6 +14,7 @@ public:
     explicit GameOver(PlayState* playState);
     ~GameOver() override;
     bool setsNewBest() const { return isNewBest; }
+    void quit() override;
 
 private:
     void process() override;

@@ -51,6 +51,8 @@ ParentPlay::~ParentPlay() {
     kit::stopSound(assets->sndGame);
 }
 
+void ParentPlay::quit() { subScene->quit(); }
+
 Scene* ParentPlay::update() {
     if (watched) return watchFrames();
     const PlayInput frame = playInputOf(input);

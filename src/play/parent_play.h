@@ -20,6 +20,7 @@ public:
     explicit ParentPlay(const Replay& replay);
     ~ParentPlay() override;
     Scene* update() override;
+    void quit() override;
 
 private:
     // Runs the screen on the frame; false when it left the game for a screen

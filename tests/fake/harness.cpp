@@ -50,7 +50,10 @@ std::pair<int, int> handDrawnAt() {
 
 ScreenDriver::ScreenDriver(Scene* first) : current(first) { startFramePacer(); }
 
-ScreenDriver::~ScreenDriver() { delete current; }
+ScreenDriver::~ScreenDriver() {
+    current->quit();
+    delete current;
+}
 
 namespace {
 

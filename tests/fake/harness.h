@@ -45,7 +45,7 @@ const fake::DrawCall* expectTextAt(const char* text, int x, int y);
 class ScreenDriver {
 public:
     explicit ScreenDriver(Scene* first);
-    ~ScreenDriver();  // destroys the current screen, as the shutdown does
+    ~ScreenDriver();  // quits and destroys the current screen, as the shutdown does
     ScreenDriver(const ScreenDriver&) = delete;
     ScreenDriver& operator=(const ScreenDriver&) = delete;
 
