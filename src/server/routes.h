@@ -1,0 +1,11 @@
+// The API (docs/scores-api.md): games sent in, boards, replays and health.
+#pragma once
+
+#include <httplib.h>
+
+#include "server/rate_limits.h"
+#include "server/storage.h"
+
+constexpr std::size_t kLargestReplayBody = 64 * 1024;  // bytes
+
+void addRoutes(httplib::Server& http, Storage& storage, SubmissionLimit& submissions);
