@@ -235,6 +235,11 @@ class SqliteDatabase:
                 "INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay)"
                 " VALUES (:id, :mode, :name, :score, :frames, :at, 0, :replay)", game)
 
+    def check(self):
+        with sqlite3.connect(self.address) as connection:
+            verdict = connection.execute("PRAGMA integrity_check").fetchone()[0]
+        assert verdict == "ok", verdict
+
 
 def run(program, database):
     with ScoresServer(program, database.address, log=database.log) as server:
