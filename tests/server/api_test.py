@@ -5,14 +5,13 @@ operator's commands, a restart, and the submission limit."""
 import hashlib
 import random
 import re
-import sqlite3
 import subprocess
 import sys
 import time
 import urllib.parse
 
 import replay_files
-from scores_server import ScoresServer, program_and_folder
+from scores_server import ScoresServer, main
 
 CORPUS = replay_files.corpus()
 RING_CLEARED = CORPUS["ring-cleared"]
@@ -224,23 +223,6 @@ def check_submission_limit(program, database):
         assert limited.request("GET", "/v1/boards/ring").status == 200
 
 
-class SqliteDatabase:
-    def __init__(self, folder):
-        self.address = folder + "/scores.db"
-        self.log = folder + "/server.log"
-
-    def insert(self, game):
-        with sqlite3.connect(self.address) as connection:
-            connection.execute(
-                "INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay)"
-                " VALUES (:id, :mode, :name, :score, :frames, :at, 0, :replay)", game)
-
-    def check(self):
-        with sqlite3.connect(self.address) as connection:
-            verdict = connection.execute("PRAGMA integrity_check").fetchone()[0]
-        assert verdict == "ok", verdict
-
-
 def run(program, database):
     with ScoresServer(program, database.address, log=database.log) as server:
         try:
@@ -256,12 +238,6 @@ def run(program, database):
     check_submission_limit(program, database)
 
 
-def main():
-    program, folder = program_and_folder(sys.argv)
-    with folder as path:
-        run(program, SqliteDatabase(path))
-    print("the API answered as its table says")
-
-
 if __name__ == "__main__":
-    main()
+    main(run)
+    print("the API answered as its table says")

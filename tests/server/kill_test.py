@@ -1,13 +1,11 @@
 """Nothing acknowledged is lost: clients send games while the server is killed
 with SIGKILL; started again on the same database, every game that got a 201
 is on the board."""
-import sys
 import threading
-import time
 
 import replay_files
-from api_test import SqliteDatabase, sha
-from scores_server import ScoresServer, program_and_folder, wait_until
+from api_test import sha
+from scores_server import ScoresServer, main, wait_until
 
 CLIENTS = 4
 GAMES = 400
@@ -59,11 +57,5 @@ def run(program, database):
     print(f"all {len(kept)} games acknowledged before the kill are on the board")
 
 
-def main():
-    program, folder = program_and_folder(sys.argv)
-    with folder as path:
-        run(program, SqliteDatabase(path))
-
-
 if __name__ == "__main__":
-    main()
+    main(run)

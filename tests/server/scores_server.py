@@ -4,7 +4,10 @@ import json
 import os
 import select
 import signal
+import sqlite3
 import subprocess
+import sys
+import tempfile
 import time
 
 START_SECONDS = 30  # a sanitized build starts slowly on a busy machine
@@ -78,13 +81,32 @@ class ScoresServer:
             self.kill()
 
 
-def program_and_folder(argv):
-    """The program under test from the command line, and a fresh folder."""
-    import tempfile
+class SqliteDatabase:
+    """A temporary SQLite file, and the server's log beside it."""
 
-    if len(argv) < 2 or not os.access(argv[1], os.X_OK):
+    def __init__(self, folder):
+        self.address = folder + "/scores.db"
+        self.log = folder + "/server.log"
+
+    def insert(self, game):
+        with sqlite3.connect(self.address) as connection:
+            connection.execute(
+                "INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay)"
+                " VALUES (:id, :mode, :name, :score, :frames, :at, 0, :replay)", game)
+
+    def check(self):
+        with sqlite3.connect(self.address) as connection:
+            verdict = connection.execute("PRAGMA integrity_check").fetchone()[0]
+        assert verdict == "ok", verdict
+
+
+def main(run):
+    """`TEST path/to/nemoris-scores`: runs `run(program, database)` with a
+    fresh database in a temporary folder."""
+    if len(sys.argv) != 2 or not os.access(sys.argv[1], os.X_OK):
         raise SystemExit("usage: TEST path/to/nemoris-scores")
-    return argv[1], tempfile.TemporaryDirectory(prefix="nemoris-scores-")
+    with tempfile.TemporaryDirectory(prefix="nemoris-scores-") as folder:
+        run(sys.argv[1], SqliteDatabase(folder))
 
 
 def wait_until(check, seconds, what):

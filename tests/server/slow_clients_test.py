@@ -3,12 +3,10 @@ second, and a thousand connections opened and left idle. The slow ones are
 cut off after a few seconds, and all the while the board answers at once."""
 import resource
 import socket
-import sys
 import threading
 import time
 
-from api_test import SqliteDatabase
-from scores_server import ScoresServer, program_and_folder
+from scores_server import ScoresServer, main
 
 IDLE_CONNECTIONS = 1000
 CUT_OFF_SECONDS = (3, 10)  # the server allows five from a request's first byte
@@ -68,11 +66,5 @@ def run(program, database):
     print(f"slow clients cut off after {', '.join(f'{s:.1f}' for s in cut_after)} s; the board answered throughout")
 
 
-def main():
-    program, folder = program_and_folder(sys.argv)
-    with folder as path:
-        run(program, SqliteDatabase(path))
-
-
 if __name__ == "__main__":
-    main()
+    main(run)
