@@ -139,12 +139,15 @@ int main(int argc, char* argv[]) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    std::unique_ptr<Storage> storage;
     try {
-        storage = openStorage(options.database);
+        std::unique_ptr<Storage> storage = openStorage(options.database, kWorkers);
+        if (!options.command.empty()) return runCommand(options, *storage);
+        if (!storage->answers()) {
+            std::fprintf(stderr, "nemoris-scores: the database does not answer yet; until it does, 503\n");
+        }
+        return serve(options, *storage);
     } catch (const StorageDown& down) {
         std::fprintf(stderr, "nemoris-scores: %s\n", down.what());
         return 1;
     }
-    return options.command.empty() ? serve(options, *storage) : runCommand(options, *storage);
 }

@@ -21,4 +21,9 @@ const char* const kHideName = "INSERT INTO hidden_names (name) VALUES ($1) ON CO
 
 }  // namespace sql
 
-std::unique_ptr<Storage> openStorage(const std::string& where) { return openSqlite(where); }
+std::unique_ptr<Storage> openStorage(const std::string& where, int connections) {
+    for (const char* scheme : {"postgresql://", "postgres://"}) {
+        if (where.rfind(scheme, 0) == 0) return openPostgres(where, connections);
+    }
+    return openSqlite(where);
+}

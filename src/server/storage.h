@@ -57,10 +57,13 @@ public:
     virtual void hideName(const std::string& name) = 0;
 };
 
-// `where` is an SQLite file, or a postgresql:// address. Throws StorageDown
-// with the reason when it cannot be opened.
-std::unique_ptr<Storage> openStorage(const std::string& where);
+// `where` is an SQLite file, or a postgresql:// address; `connections` is
+// how many calls PostgreSQL may answer at once. Throws StorageDown with the
+// reason when an SQLite file cannot be opened; PostgreSQL is connected to on
+// first use, and again whenever it has gone away.
+std::unique_ptr<Storage> openStorage(const std::string& where, int connections);
 std::unique_ptr<Storage> openSqlite(const std::string& path);
+std::unique_ptr<Storage> openPostgres(const std::string& address, int connections);
 
 // The statements both backends prepare, with parameters written $1, $2, ….
 namespace sql {

@@ -1,9 +1,13 @@
 """Starts nemoris-scores for a test and speaks HTTP to it, on 127.0.0.1 only."""
+import glob
 import http.client
 import json
 import os
 import select
+import pwd
+import shutil
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -100,13 +104,78 @@ class SqliteDatabase:
         assert verdict == "ok", verdict
 
 
-def main(run):
-    """`TEST path/to/nemoris-scores`: runs `run(program, database)` with a
-    fresh database in a temporary folder."""
-    if len(sys.argv) != 2 or not os.access(sys.argv[1], os.X_OK):
-        raise SystemExit("usage: TEST path/to/nemoris-scores")
+class PostgresDatabase:
+    """A PostgreSQL of the test's own: a cluster made by initdb in a temporary
+    folder and run by pg_ctl on a free port of 127.0.0.1, as an unprivileged
+    user when the test runs as root (PostgreSQL refuses to run as root)."""
+
+    def __init__(self, folder):
+        found = sorted(glob.glob("/usr/lib/postgresql/*/bin/pg_ctl"), key=lambda path: int(path.split("/")[4]))
+        if not found:
+            raise SystemExit("PostgreSQL is not installed: scripts/install-packages test")
+        self.bin = os.path.dirname(found[-1])
+        self.folder = tempfile.mkdtemp(prefix="nemoris-postgres-")
+        self.as_owner = []
+        if os.geteuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            os.chown(self.folder, nobody.pw_uid, nobody.pw_gid)
+            self.as_owner = ["runuser", "-u", "nobody", "--"]
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        self.address = f"postgresql://scores@127.0.0.1:{self.port}/postgres"
+        self.log = folder + "/server.log"
+        self._run("initdb", "-D", self.folder + "/data", "-U", "scores", "--auth=trust", "--encoding=UTF8",
+                  "--locale=C", "--no-sync")
+        self.start()
+
+    def _run(self, program, *arguments):
+        subprocess.run([*self.as_owner, f"{self.bin}/{program}", *arguments], check=True, stdout=subprocess.DEVNULL,
+                       timeout=120)
+
+    def start(self):
+        options = f"-h 127.0.0.1 -p {self.port} -k {self.folder} -c fsync=off"
+        self._run("pg_ctl", "-D", self.folder + "/data", "-l", self.folder + "/postgres.log", "-w", "-t", "60",
+                  "-o", options, "start")
+
+    def stop(self):
+        self._run("pg_ctl", "-D", self.folder + "/data", "-m", "fast", "-w", "stop")
+
+    def close(self):
+        subprocess.run([*self.as_owner, f"{self.bin}/pg_ctl", "-D", self.folder + "/data", "-m", "immediate",
+                        "stop"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def insert(self, game):
+        values = ", ".join([f"'{game['id']}'", f"'{game['mode']}'", f"'{game['name']}'", str(game["score"]),
+                            str(game["frames"]), str(game["at"]), "0", f"'\\x{game['replay'].hex()}'::bytea"])
+        subprocess.run(["psql", self.address, "-v", "ON_ERROR_STOP=1", "-q", "-c",
+                        f"INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay) VALUES ({values})"],
+                       check=True, timeout=60)
+
+    def check(self):
+        pass
+
+
+def main(run, postgres=False):
+    """`TEST path/to/nemoris-scores [--postgres]`: runs `run(program,
+    database)` with a fresh database: an SQLite file in a temporary folder,
+    or a PostgreSQL started for the test."""
+    arguments = sys.argv[1:]
+    if "--postgres" in arguments:
+        arguments.remove("--postgres")
+        postgres = True
+    if len(arguments) != 1 or not os.access(arguments[0], os.X_OK):
+        raise SystemExit("usage: TEST path/to/nemoris-scores [--postgres]")
     with tempfile.TemporaryDirectory(prefix="nemoris-scores-") as folder:
-        run(sys.argv[1], SqliteDatabase(folder))
+        if not postgres:
+            run(arguments[0], SqliteDatabase(folder))
+            return
+        database = PostgresDatabase(folder)
+        try:
+            run(arguments[0], database)
+        finally:
+            database.close()
 
 
 def wait_until(check, seconds, what):
