@@ -25,12 +25,13 @@ struct Options {
     std::string database = "scores.db";
     std::string page;  // a folder served from /, when given
     int submissionsPerMinute = 60;
+    bool forwardedFor = false;         // behind a reverse proxy that writes X-Forwarded-For
     std::vector<std::string> command;  // hide ID, hide-name NAME
 };
 
 constexpr const char* kUsage =
     "usage: nemoris-scores [--listen HOST:PORT] [--database FILE|postgresql://...] [--page FOLDER]\n"
-    "                      [--submissions-per-minute N]\n"
+    "                      [--submissions-per-minute N] [--forwarded-for]\n"
     "       nemoris-scores [--database ...] hide ID\n"
     "       nemoris-scores [--database ...] hide-name NAME\n";
 
@@ -62,6 +63,8 @@ bool parseOptions(int argc, char* argv[], Options& options) {
             options.page = argv[++i];
         } else if (word == "--submissions-per-minute" && hasValue) {
             if (!parseWholeNumber(argv[++i], 1, 1000000, options.submissionsPerMinute)) return false;
+        } else if (word == "--forwarded-for") {
+            options.forwardedFor = true;
         } else if ((word == "hide" || word == "hide-name") && i + 2 == argc) {
             options.command = {word, argv[++i]};
         } else {
@@ -108,7 +111,7 @@ int serve(const Options& options, Storage& storage) {
 
     SubmissionLimit submissions(options.submissionsPerMinute);
     HttpServer http(kWorkers, kLargestReplayBody);
-    addRoutes(http, storage, submissions);
+    addRoutes(http, storage, submissions, options.forwardedFor);
     if (!options.page.empty() && !http.set_mount_point("/", options.page)) {
         std::fprintf(stderr, "nemoris-scores: %s is not a folder\n", options.page.c_str());
         return 1;

@@ -87,9 +87,19 @@ void answerAccepted(httplib::Response& response, int status, Storage& storage, c
                     {"dayRank", storage.rank(game, dayStart(nowMilliseconds()))}});
 }
 
+std::string playerAddress(const httplib::Request& request, bool forwardedFor) {
+    const std::string forwarded = forwardedFor ? request.get_header_value("X-Forwarded-For") : "";
+    if (forwarded.empty()) return request.remote_addr;
+    const std::size_t comma = forwarded.rfind(',');
+    const std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    const std::size_t start = last.find_first_not_of(' ');
+    return start == std::string::npos ? request.remote_addr
+                                      : last.substr(start, last.find_last_not_of(' ') - start + 1);
+}
+
 void submit(const httplib::Request& request, httplib::Response& response, Storage& storage,
-            SubmissionLimit& submissions) {
-    const int wait = submissions.take(request.remote_addr, SubmissionLimit::Clock::now());
+            SubmissionLimit& submissions, bool forwardedFor) {
+    const int wait = submissions.take(playerAddress(request, forwardedFor), SubmissionLimit::Clock::now());
     if (wait > 0) {
         response.set_header("Retry-After", std::to_string(wait));
         answerError(response, 429, "too many games from one address; try again in " + std::to_string(wait) + " s");
@@ -183,9 +193,9 @@ void sendReplay(const httplib::Request& request, httplib::Response& response, St
 
 }  // namespace
 
-void addRoutes(httplib::Server& http, Storage& storage, SubmissionLimit& submissions) {
-    http.Post("/v1/scores", guarded([&](const httplib::Request& request, httplib::Response& response) {
-                  submit(request, response, storage, submissions);
+void addRoutes(httplib::Server& http, Storage& storage, SubmissionLimit& submissions, bool forwardedFor) {
+    http.Post("/v1/scores", guarded([&, forwardedFor](const httplib::Request& request, httplib::Response& response) {
+                  submit(request, response, storage, submissions, forwardedFor);
               }));
     http.Get("/v1/boards/(ring|block)", guarded([&](const httplib::Request& request, httplib::Response& response) {
                  showBoard(request, response, storage);

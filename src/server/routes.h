@@ -8,4 +8,6 @@
 
 constexpr std::size_t kLargestReplayBody = 64 * 1024;  // bytes
 
-void addRoutes(httplib::Server& http, Storage& storage, SubmissionLimit& submissions);
+// `forwardedFor`: the player's address, for the limit on submissions, is the
+// last in X-Forwarded-For, as a reverse proxy in front of the server writes it.
+void addRoutes(httplib::Server& http, Storage& storage, SubmissionLimit& submissions, bool forwardedFor);

@@ -3,6 +3,7 @@ server started on a free port with a database of its own (a temporary
 SQLite file, or a PostgreSQL address given with --database); then the
 operator's commands, a restart, and the submission limit."""
 import hashlib
+import os
 import random
 import re
 import subprocess
@@ -18,6 +19,7 @@ RING_CLEARED = CORPUS["ring-cleared"]
 RING_LOST = CORPUS["ring-lost"]
 AT = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")
 DAY_MILLISECONDS = 24 * 60 * 60 * 1000
+PAGE = "<!doctype html><title>ネモリス</title>".encode()
 
 
 def sha(data):
@@ -214,19 +216,38 @@ def check_restart(server):
 
 
 def check_submission_limit(program, database):
-    with ScoresServer(program, database.address, "--submissions-per-minute", "3", log=database.log) as limited:
+    """Three games a minute from each player, the address told by the proxy in
+    front; the boards are read as often as anyone likes."""
+    options = ("--submissions-per-minute", "3", "--forwarded-for")
+    with ScoresServer(program, database.address, *options, log=database.log) as limited:
+        def send(address):
+            return limited.request("POST", "/v1/scores?name=x", b"junk", {"X-Forwarded-For": f"10.1.1.1, {address}"})
+
         for _ in range(3):
-            assert limited.request("POST", "/v1/scores?name=x", b"junk").status == 422
-        refused_answer = limited.request("POST", "/v1/scores?name=x", RING_LOST)
+            assert send("203.0.113.1").status == 422
+        refused_answer = send("203.0.113.1")
         assert refused_answer.status == 429, refused_answer
         assert 1 <= int(refused_answer.headers["Retry-After"]) <= 60, refused_answer.headers
+        assert send("203.0.113.2").status == 422
         assert limited.request("GET", "/v1/boards/ring").status == 200
 
 
+def check_page(server):
+    """--page serves the built page from the same address as the API."""
+    for path in ("/", "/index.html"):
+        answer = server.request("GET", path)
+        assert answer.status == 200 and answer.body == PAGE, (path, answer)
+
+
 def run(program, database):
-    with ScoresServer(program, database.address, log=database.log) as server:
+    page = os.path.dirname(database.log) + "/page"
+    os.mkdir(page)
+    with open(page + "/index.html", "wb") as index:
+        index.write(PAGE)
+    with ScoresServer(program, database.address, "--page", page, log=database.log) as server:
         try:
             run_table(server)
+            check_page(server)
             check_replay_download(server)
             check_unreadable_bodies(server)
             check_old_games_leave_the_week(server, database)
