@@ -16,8 +16,8 @@
 #include "platform/kit.h"
 #include "play/game_over.h"
 #include "play/pause.h"
-#include "play/play_state.h"
 #include "play/playing.h"
+#include "rules/play_state.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ void keepSkyFull(PlayState& state) {
     for (Bird& bird : state.birds) {
         if (falling >= kBusyBirds) break;
         if (bird.state != BirdState::Free) continue;
-        int kind = kit::random(1);
-        startBird(bird, state.spawner.kindCells[kind], state.spawner.kindSpeed[kind], 160 + kit::random(640),
-                  kit::random(450));
+        const int kind = drawUpTo(state.chance, 1);
+        const int x = 160 + drawUpTo(state.chance, 640);
+        startBird(bird, kind, state.spawner.kindSpeed[kind], x, drawUpTo(state.chance, 450));
         ++falling;
     }
 }
@@ -55,14 +55,10 @@ long framesToRun = -1;  // -1: until the window is closed
 class BusyGame : public Scene {
 public:
     BusyGame(Busy chosen, GameMode mode) : busy(chosen), state(new PlayState{}) {
-        initPlayState(*state, mode, *assets, input.current.mouse);
+        initPlayState(*state, mode, input.current.mouse, 0);
         state->readying = false;
-        if (mode == GameMode::Block) {
-            state->spawner.difficulty = 140;
-            sub = new PlayingBlock(state);
-        } else {
-            sub = new PlayingRing(state);
-        }
+        if (mode == GameMode::Block) state->spawner.difficulty = 140;
+        sub = new Playing(state);
     }
     ~BusyGame() override {
         delete sub;
@@ -75,8 +71,7 @@ public:
             if (busy == Busy::Pause) switchTo(new Pause(state));
             if (busy == Busy::Result) switchTo(new GameOver(state));
         }
-        Scene* result = sub->update();
-        if (result != sub) switchTo(static_cast<ScenePlay*>(result));
+        sub->update();
         return framesPlayed == framesToRun ? nullptr : this;
     }
 

@@ -5,35 +5,44 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "menus/title.h"
-#include "play/parent_play.h"
+#include "app/screens.h"
 #include "platform/kit.h"
-#include "play/replay.h"
+#include "saves/replay_files.h"
 
 namespace {
 
 Replay replayToWatch;
 
-Scene* makeTitle() { return new Title; }
+Scene* makeWatching() { return makeWatchScreen(replayToWatch); }
 
-Scene* makeWatching() { return new ParentPlay(replayToWatch); }
+// Plays the file's game through with no window and prints one line,
+// "ring 210 frames 5321 ok" or what is wrong: exit code 0 when the game comes
+// to the file's result, else 1.
+int verifyReplayFile(const char* path) {
+    const ReplayCheck check = checkReplayFile(path);
+    std::printf("%s\n", verdictLine(check).c_str());
+    return check.ok() ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments = kit::programArguments(argc, argv);
-    const bool withFile = arguments.size() == 3;
-    if (withFile && arguments[1] == "--verify") return verifyReplayFile(arguments[2].c_str());
-    if (withFile && arguments[1] == "--replay") {
+    const std::string option = arguments.size() > 1 ? arguments[1] : "";
+    if (option == "--verify" || option == "--replay") {
+        if (arguments.size() != 3) {
+            std::fprintf(stderr, "usage: nemoris [--verify FILE | --replay FILE]\n");
+            return 2;
+        }
+        if (option == "--verify") return verifyReplayFile(arguments[2].c_str());
         // Checked before the window opens: a broken file never plays.
-        std::string problem = readReplayFile(arguments[2].c_str(), replayToWatch);
-        ReplayResult reached{};
-        if (problem.empty()) problem = checkReplay(replayToWatch, reached);
-        if (!problem.empty()) {
-            std::printf("bad replay: %s\n", problem.c_str());
+        const ReplayCheck check = checkReplayFile(arguments[2].c_str());
+        if (!check.ok()) {
+            std::printf("bad replay: %s\n", check.problem().c_str());
             return 1;
         }
+        replayToWatch = check.replay;
         return runProgram(makeWatching);
     }
-    return runProgram(makeTitle);
+    return runProgram(makeTitleScreen);
 }

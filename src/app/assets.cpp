@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/frame_loop.h"
+#include "rules/archer.h"
+#include "rules/arrows.h"
 
 AssetTable* assets = nullptr;
 
@@ -15,16 +17,31 @@ constexpr int kErrorMessageBytes = 256;
 // The game's pop face; the kit substitutes a free one where it is missing.
 constexpr const char* kFontFace = "HG創英角ﾎﾟｯﾌﾟ体";
 
-// A missing asset is the player's problem, not a bug: say which file, then end.
-[[noreturn]] void failLoad(const char* format, const char* path) {
-    char message[kErrorMessageBytes];
-    std::snprintf(message, sizeof message, format, path);
+// A missing or wrong asset is the player's problem, not a bug: say which
+// file, then end.
+[[noreturn]] void failWith(const char* message) {
     kit::showErrorBox(message, "エラー");
     shutdownKit();
     std::exit(1);
 }
 
+[[noreturn]] void failLoad(const char* format, const char* path) {
+    char message[kErrorMessageBytes];
+    std::snprintf(message, sizeof message, format, path);
+    failWith(message);
+}
+
 [[noreturn]] void failImage(const char* path) { failLoad("画像読み込みエラー\n\nfile = %s", path); }
+
+// The rules fly arrows of their own length: a picture of another would show
+// an arrow that is not the one that hits.
+void checkWidth(const char* path, const ImageEntry& entry, int width) {
+    if (entry.width == width) return;
+    char message[kErrorMessageBytes];
+    std::snprintf(message, sizeof message, "画像サイズエラー\n\nfile = %s\nwidth = %d, must be %d", path, entry.width,
+                  width);
+    failWith(message);
+}
 
 int makeFont(int size, int thickness, int type) { return kit::createFont(kFontFace, size, thickness, type); }
 
@@ -67,11 +84,13 @@ int loadSound(const char* path) {
 
 void fillAssetTable(AssetTable& table) {
     ImageEntry shooter[2];
-    loadImageCells("data/image/shooter.png", 2, 2, 60, 105, shooter);
+    // The body's height stands the archer on the ground: the rules' own.
+    loadImageCells("data/image/shooter.png", 2, 2, 60, kArcherBodyHeight, shooter);
     table.imgShooterArm = shooter[0];
     table.imgShooterBody = shooter[1];
     loadImage("data/image/hand.png", table.imgHand);
     loadImage("data/image/arrow.png", table.imgArrow);
+    checkWidth("data/image/arrow.png", table.imgArrow, kArrowLength);
     loadImageCells("data/image/crow.png", kBirdCells, kBirdCells, 64, 64, table.imgCrow);
     loadImageCells("data/image/hawk.png", kBirdCells, kBirdCells, 64, 64, table.imgHawk);
     ImageEntry life[2];

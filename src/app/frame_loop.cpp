@@ -3,9 +3,9 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/scene.h"
-#include "app/screen.h"
 #include "app/settings.h"
 #include "platform/kit.h"
+#include "rules/field.h"
 
 FramePacer framePacer;
 
@@ -67,7 +67,6 @@ int runProgram(Scene* (*makeTitle)()) {
 
     Scene* current = new Loading(makeTitle);
     kit::setTransparentColor(255, 0, 255);
-    kit::seedRandom(kit::milliseconds());
     startFramePacer();
 
     while (runFrame(current) && kit::pumpEvents()) {

@@ -1,10 +1,9 @@
 // Start-up, the frame loop at kFramesPerSecond, and shutdown.
 #pragma once
 
-class Scene;
+#include "rules/field.h"
 
-// The game's second in frames: every speed, delay and timer counts frames.
-constexpr int kFramesPerSecond = 60;
+class Scene;
 
 // Holds the loop to `fps`: due times count from the start of a one-second
 // window, so frames lost to a stall are made up at once.

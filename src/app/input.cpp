@@ -44,3 +44,14 @@ bool mouseInRect(InputPhase phase, int left, int top, int right, int bottom) {
     if (phaseOf(kLeftButtonInput) != phase) return false;
     return left <= mouse.x && mouse.x <= right && top <= mouse.y && mouse.y <= bottom;
 }
+
+PlayInput playInputOf(const InputState& state) {
+    PlayInput frame{};
+    frame.leftWasDown = state.previous.leftButton != 0;
+    frame.leftDown = state.current.leftButton != 0;
+    frame.rightReleased = state.previous.rightButton != 0 && state.current.rightButton == 0;
+    frame.escapePressed = state.previous.keys[kit::kKeyEscape] == 0 && state.current.keys[kit::kKeyEscape] != 0;
+    frame.padLost = state.current.padUnplugged != 0;
+    frame.mouse = state.current.mouse;
+    return frame;
+}

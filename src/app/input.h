@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/kit.h"
+#include "rules/play_input.h"
 
 struct InputSnapshot {
     std::uint8_t keys[256];     // 1 while the key is down
@@ -19,8 +20,6 @@ struct InputState {
     InputSnapshot previous;  // the frame before
 };
 
-enum class InputPhase { Held = 0, JustPressed = 1, JustReleased = 2, Up = 3 };
-
 // Indices for inputIs past the 256 keys.
 constexpr int kRightButtonInput = 256;
 constexpr int kLeftButtonInput = 257;
@@ -30,6 +29,8 @@ extern InputState input;
 // The frame loop's first step: current becomes previous, then current is read anew.
 void captureInput();
 bool inputIs(int index, InputPhase phase);
+// The frame's hands as the rules of a game take them.
+PlayInput playInputOf(const InputState& state);
 // The player asks to pause a game or to go on with it: the right button
 // released, or Esc pressed.
 bool pauseAsked();

@@ -4,8 +4,8 @@
 
 #include "app/assets.h"
 #include "app/input.h"
-#include "app/screen.h"
 #include "platform/kit.h"
+#include "rules/field.h"
 
 namespace {
 

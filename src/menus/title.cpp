@@ -3,8 +3,8 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
-#include "play/parent_play.h"
-#include "play/replay.h"
+#include "app/screens.h"
+#include "saves/replay_files.h"
 
 namespace {
 
@@ -32,10 +32,12 @@ void Title::process() {
     for (ModeEntry& entry : modeEntries) {
         entry.button.updateHover();
         if (entry.button.hovered) shownBest = hiscores.bestOf(entry.mode);
-        if (entry.button.isClicked()) next = new ParentPlay(entry.mode, input.current.mouse);
+        if (entry.button.isClicked()) next = makeGameScreen(entry.mode, input.current.mouse);
     }
     exitButton.updateHover();
     if (exitButton.isClicked()) next = nullptr;
+    // The title keeps the file it read as the game goes on or ends.
+    if (next != this) hiscores.save();
 }
 
 void Title::draw() const {
@@ -55,14 +57,13 @@ void Title::draw() const {
 }
 
 void Title::watchDropped(const char* path) {
-    Replay replay{};
-    std::string problem = readReplayFile(path, replay);
-    ReplayResult reached{};
-    if (problem.empty()) problem = checkReplay(replay, reached);
-    if (problem.empty()) {
-        next = new ParentPlay(replay);
+    const ReplayCheck check = checkReplayFile(path);
+    if (check.ok()) {
+        next = makeWatchScreen(check.replay);
         return;
     }
-    dropProblem = problem;
+    dropProblem = check.problem();
     dropProblemFrames = kDropProblemFrames;
 }
+
+Scene* makeTitleScreen() { return new Title; }

@@ -4,8 +4,8 @@
 
 #include "app/scene.h"
 #include "app/text_button.h"
-#include "menus/hiscores.h"
-#include "play/game_mode.h"
+#include "rules/game_mode.h"
+#include "saves/hiscores.h"
 
 // The menu: the logo, the two modes and the exit, and the best score of the
 // mode last pointed at. The opening music loops while it exists.

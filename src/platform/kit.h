@@ -65,17 +65,13 @@ void setFullscreen(bool fullscreen);
 // picture drawn is kept, not cleared.
 void present();
 
-// Time and chance
+// Time
 
 // Milliseconds on a 31-bit counter; only differences of two readings matter.
 int milliseconds();
 // Sleeps in 1 ms steps, pumping events before each; ends early once the
 // window has been closed.
 void wait(int ms);
-void seedRandom(int seed);
-// Uniform whole number from 0 to max inclusive; the same sequence for the
-// same seed on every machine.
-int random(int max);
 
 // Input
 
@@ -196,6 +192,14 @@ void playSound(int sound, Playback playback, bool fromStart);
 // Stops every buffer of the sound and keeps its position.
 void stopSound(int sound);
 bool isSoundPlaying(int sound);
+// How long one play of the sound lasts: its sample frames at its own rate, as
+// the file gives them, the same with or without an audio device and on every
+// platform. A failed handle lasts 0 samples; the rate is never 0.
+struct SoundLength {
+    int samples;
+    int samplesPerSecond;
+};
+SoundLength soundLength(int sound);
 // Silences every sound, or lets them be heard again. Sounds play on while
 // muted, so the music comes back where it would have been.
 void setSoundMuted(bool muted);
@@ -210,6 +214,12 @@ std::vector<std::string> programArguments(int argc, char* argv[]);
 // read, or -1 when it is missing, unreadable or not a regular file. A pipe or
 // a device in its place is never waited on.
 int readPlayerFile(const char* path, unsigned char* bytes, int size);
+// Reads up to `size` bytes of exactly the file at `path` (relative to the
+// working folder), never one among the player's files: for a file the player
+// names (on the command line, dropped on the window). The number read, or -1
+// when it is missing, unreadable or not a regular file. A pipe or a device in
+// its place is never waited on.
+int readFileAt(const char* path, unsigned char* bytes, int size);
 // Replaces the file at `path` with `size` bytes, or leaves it as it was: a
 // failed write (a full disk, say) never costs what the file held. Where the
 // game's own folder cannot take it, the desktop keeps it in the player's own

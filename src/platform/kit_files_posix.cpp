@@ -1,5 +1,6 @@
-// The player's files on POSIX systems: read without blocking, replaced
-// through a file beside them so that a failed write keeps the old contents.
+// The player's files on POSIX systems, and the files the player names: read
+// without blocking, replaced through a file beside them so that a failed
+// write keeps the old contents.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kit.h"
 #include "platform/kit_files_posix.h"
 
 namespace kit::posix {
@@ -81,11 +83,14 @@ bool isTemporaryName(const char* name) {
 }  // namespace
 
 int readFile(const char* path, unsigned char* bytes, int size) {
-    // Non-blocking, so that opening a named pipe returns at once; it is then
-    // turned away as not a regular file before anything is read.
+    // Only a regular file is opened: the page's file system under Node opens
+    // without O_NONBLOCK, and would wait for ever on a named pipe for a writer.
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    // Non-blocking all the same, so that a pipe put in the file's place since
+    // returns at once; it is then turned away before anything is read.
     int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) return -1;
-    struct stat info;
     if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(file);
         return -1;
@@ -180,5 +185,9 @@ namespace kit {
 // POSIX systems hand the program its arguments as the player's UTF-8 locale
 // typed them.
 std::vector<std::string> programArguments(int argc, char* argv[]) { return {argv, argv + argc}; }
+
+// A file the player names is the one at that path, wherever the player's own
+// files are kept.
+int readFileAt(const char* path, unsigned char* bytes, int size) { return posix::readFile(path, bytes, size); }
 
 }  // namespace kit

@@ -126,6 +126,8 @@ int readPlayerFile(const char* path, unsigned char* bytes, int size) {
     return readFile(widen(path), bytes, size);
 }
 
+int readFileAt(const char* path, unsigned char* bytes, int size) { return readFile(widen(path), bytes, size); }
+
 bool writePlayerFile(const char* path, const unsigned char* bytes, int size) {
     lockPlayerFiles();
     std::wstring roaming = roamingPath(path);

@@ -127,6 +127,10 @@ Uint32 spriteFormat();
 // renderer goes, and with the images.
 void releaseDrawingCaches();
 
+// The event pump (kit_events.cpp), told that a window has opened: it is
+// open, however the last one was closed.
+void openEventPump();
+
 // Called by the event pump for every mouse event.
 void queueMouseButton(const SDL_MouseButtonEvent& event);
 void trackMouseMotion(const SDL_MouseMotionEvent& event);
@@ -194,19 +198,19 @@ struct SoundSamples {
     Uint32 frames = 0;
     Uint32 decoded = 0;
     std::shared_ptr<SoundDecoder> decoder;  // what is left to decode; null once all is ready
+    SoundLength length = {0, 0};            // one play, in the file's own frames and rate
 };
-// False when the file cannot be read as a sound. A file decoded as it is
-// played is known to be a sound only once first heard: one that turns out
-// not to be is left with no frames.
+// False when the file cannot be read as a sound; else its length is known at
+// once, from the file. A file decoded as it is played is known to be a sound
+// only once first heard: one that turns out not to be is left with no frames.
 bool loadSoundSamples(const char* path, SoundSamples& into);
 // Makes the frames before `end` ready.
 void decodeSoundTo(SoundSamples& sound, Uint32 end);
 // The page's sound device runs only once the player has touched or clicked
 // the page, and is opened then. Until then the plays that end go on unheard,
-// by the clock, so that what waits for one to end (the result screen for its
-// jingle) does not wait forever: a game played by a pad alone, a replay
-// dropped on the page. The music waits, to begin from its start at the first
-// touch.
+// by the clock, so that a sound played before that (a game played by a pad
+// alone, a replay dropped on the page) is not heard late, all at once, at the
+// first touch. The music waits, to begin from its start at the first touch.
 void playSoundsUnheard();
 void openSoundDeviceOnceMade();
 // Moves every play that ends `frames` on, unheard; loops stay where they are.

@@ -35,8 +35,9 @@ struct Sound {
     int firstVoice = 0;
     int buffers = 1;
     int nextBuffer = 0;
-    int latestBuffer = -1;  // the latest play, for the position
-    Uint32 stoppedAt = 0;   // frames into the sound where stopSound left it
+    int latestBuffer = -1;        // the latest play, for the position
+    Uint32 stoppedAt = 0;         // frames into the sound where stopSound left it
+    SoundLength length = {0, 0};  // as the file gave it at load
 };
 
 int rampFrames = 1;  // frames of a fade
@@ -317,6 +318,7 @@ int loadSound(const char* path, int buffers) {
     sdl::Sound entry;
     entry.samples = std::move(samples);
     entry.buffers = std::max(buffers, 1);
+    entry.length = entry.samples->length;
     sdl::MixingLock lock;
     // The buffers of the sounds go before the fading voices at the end.
     entry.firstVoice = static_cast<int>(sdl::voices.size()) - sdl::kFadingVoices;
@@ -376,6 +378,13 @@ bool isSoundPlaying(int sound) {
         if (sdl::voices[static_cast<std::size_t>(entry->firstVoice + buffer)].active) return true;
     }
     return false;
+}
+
+SoundLength soundLength(int sound) {
+    sdl::MixingLock lock;
+    const sdl::Sound* entry = sdl::findSound(sound);
+    if (entry == nullptr) return {0, sdl::kFrequency};
+    return entry->length;
 }
 
 void setSoundMuted(bool muted) {

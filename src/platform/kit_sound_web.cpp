@@ -65,24 +65,24 @@ Uint64 readLittleEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
-// An Ogg Vorbis file's length in frames at `frequency`, from its pages alone:
-// the first page holds the rate, the last one's granule position is the
-// count of frames in the file. 0 when the file is no Ogg Vorbis.
-Uint32 oggVorbisFrames(const WholeFile& file, int frequency) {
+// An Ogg Vorbis file's length from its pages alone: the first page holds the
+// rate, the last one's granule position is the count of frames in the file.
+// No frames when the file is no Ogg Vorbis.
+SoundLength oggVorbisLength(const WholeFile& file) {
     constexpr std::size_t kPageHeaderBytes = 27;
     constexpr std::size_t kRateOffset = 12;  // in the identification header
     const auto* bytes = static_cast<const unsigned char*>(file.bytes.get());
-    if (bytes == nullptr || file.size < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return 0;
+    if (bytes == nullptr || file.size < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return {0, 0};
     const std::size_t header = kPageHeaderBytes + bytes[26];
-    if (file.size < header + kRateOffset + 4 || std::memcmp(bytes + header, "\x01vorbis", 7) != 0) return 0;
+    if (file.size < header + kRateOffset + 4 || std::memcmp(bytes + header, "\x01vorbis", 7) != 0) return {0, 0};
     const Uint64 rate = readLittleEndian(bytes + header + kRateOffset, 4);
     for (std::size_t page = file.size - kPageHeaderBytes; page > 0; --page) {
         if (std::memcmp(bytes + page, "OggS", 4) != 0 || bytes[page + 4] != 0) continue;
         const Uint64 fileFrames = readLittleEndian(bytes + page + 6, 8);
-        if (rate == 0 || fileFrames == ~Uint64{0}) return 0;
-        return static_cast<Uint32>(std::min<Uint64>(fileFrames * static_cast<Uint64>(frequency) / rate, SDL_MAX_UINT32));
+        if (rate == 0 || rate > SDL_MAX_SINT32 || fileFrames > SDL_MAX_SINT32) return {0, 0};
+        return {static_cast<int>(fileFrames), static_cast<int>(rate)};
     }
-    return 0;
+    return {0, 0};
 }
 
 }  // namespace
@@ -96,7 +96,11 @@ bool soundMixesOnItsOwnThread() { return false; }
 // is heard. The page's sounds are all Ogg Vorbis, made when the page is built.
 bool loadSoundSamples(const char* path, SoundSamples& into) {
     auto decoder = std::make_shared<SoundDecoder>(path);
-    into.frames = oggVorbisFrames(decoder->file, mixingFrequency());
+    into.length = oggVorbisLength(decoder->file);
+    if (into.length.samples == 0) return false;
+    const Uint64 frames = static_cast<Uint64>(into.length.samples) * static_cast<Uint64>(mixingFrequency()) /
+                          static_cast<Uint64>(into.length.samplesPerSecond);
+    into.frames = static_cast<Uint32>(std::min<Uint64>(frames, SDL_MAX_UINT32));
     if (into.frames == 0) return false;
     into.decoder = std::move(decoder);
     return true;

@@ -1,12 +1,12 @@
-// The window, the renderer, the event pump, time and the error box.
+// The window, the renderer, time and the error box.
 // - opening: display check, data folder, window at the desktop's scale,
 //   renderer choice (accelerated, else the software canvas of our own);
-// - each frame: the picture placed between black bars, presented, and the
-//   events pumped (focus holds, exposures, closing);
+// - each frame: the picture placed between black bars and presented;
 // - pixels read back for tests, the error report, and the kit's set-up and
 //   run calls;
 // - the window's flags, fullscreen, waits and what follows a present are the
-//   platform's (kit_window_desktop.cpp, kit_window_web.cpp).
+//   platform's (kit_window_desktop.cpp, kit_window_web.cpp); its events, the
+//   focus hold and dropped files are kit_events.cpp's.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -28,8 +28,6 @@ namespace {
 
 std::string caption;
 std::string iconPath;
-bool closed = false;
-bool heldForFocus = false;  // a pump held the game still since wasHeldForFocus() last asked
 
 bool explicitVideoDriver() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -265,63 +263,6 @@ void closeWindow() {
     screen.window = nullptr;
 }
 
-bool isExposure(const SDL_Event& event) {
-    return event.type == SDL_WINDOWEVENT &&
-           (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
-}
-
-bool stillOpen() {
-    if (hangUpRequested()) closed = true;
-    return !closed;
-}
-
-std::string droppedFile;  // the last file dropped on the window, not yet taken
-
-// What holds the game still: another window has the focus, or the window is
-// out of sight (minimised; in the page, another tab or app, or the screen off).
-struct Hold {
-    bool focusLost = false;
-    bool hidden = false;
-    bool any() const { return focusLost || hidden; }
-};
-
-void handleEvent(const SDL_Event& event, Hold& hold) {
-    switch (event.type) {
-        case SDL_QUIT:
-            closed = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hold.focusLost = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hold.focusLost = false;
-            if (event.window.event == SDL_WINDOWEVENT_HIDDEN) hold.hidden = true;
-            if (event.window.event == SDL_WINDOWEVENT_SHOWN) hold.hidden = false;
-            break;
-        case SDL_MOUSEMOTION:
-            trackMouseMotion(event.motion);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            queueMouseButton(event.button);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            trackFinger(event.tfinger);
-            break;
-        case SDL_KEYDOWN:
-            notePressedKey(event.key);
-            break;
-        case SDL_DROPFILE:
-            droppedFile = event.drop.file;
-            SDL_free(event.drop.file);
-            break;
-        default:
-            handlePadEvent(event);
-            break;
-    }
-}
-
 }  // namespace
 
 std::uint32_t readPixel(int x, int y) {
@@ -410,7 +351,7 @@ bool start() {
     }
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
-    sdl::closed = false;
+    sdl::openEventPump();
     screen.blending = false;
     screen.weight = 255;
     screen.window = sdl::openWindow();
@@ -440,49 +381,6 @@ void shutdown() {
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
-}
-
-bool pumpEvents() {
-    SDL_Event event;
-    sdl::Hold hold;
-    sdl::pumpPageControls();
-    while (SDL_PollEvent(&event)) sdl::handleEvent(event, hold);
-    // The game stands still while another window has the focus or it is out
-    // of sight, and so does its sound, still showing its last frame where
-    // the window is uncovered or resized.
-    bool held = hold.any();
-    if (held) {
-        sdl::pauseAllSound();
-        sdl::listenToPads(false);
-    }
-    while (hold.any() && sdl::stillOpen()) {
-        sdl::heldForFocus = true;
-        sdl::restWhileHeld();
-        bool exposed = false;
-        while (SDL_PollEvent(&event)) {
-            sdl::handleEvent(event, hold);
-            exposed = exposed || sdl::isExposure(event);
-        }
-        if (exposed) present();
-    }
-    if (held) {
-        sdl::resumeAllSound();
-        sdl::listenToPads(true);
-    }
-    return sdl::stillOpen();
-}
-
-bool takeDroppedFile(char* path, int size) {
-    if (sdl::droppedFile.empty() || size <= 0) return false;
-    std::snprintf(path, static_cast<std::size_t>(size), "%s", sdl::droppedFile.c_str());
-    sdl::droppedFile.clear();
-    return true;
-}
-
-bool wasHeldForFocus() {
-    bool held = sdl::heldForFocus;
-    sdl::heldForFocus = false;
-    return held;
 }
 
 void setTransparentColor(int r, int g, int b) {

@@ -5,18 +5,30 @@
 
 #include "app/assets.h"
 #include "app/input.h"
-#include "app/screen.h"
-#include "menus/title.h"
+#include "app/screens.h"
 #include "play/parent_play.h"
 #include "play/play_field.h"
-#include "play/play_state.h"
 #include "play/rank_titles.h"
+#include "rules/field.h"
+#include "rules/play_state.h"
+
+namespace {
+
+// The frames a sound lasts, a frame begun counted whole.
+int framesOf(kit::SoundLength length) {
+    if (length.samplesPerSecond <= 0) return 0;
+    const long long samples = static_cast<long long>(length.samples) * kFramesPerSecond;
+    return static_cast<int>((samples + length.samplesPerSecond - 1) / length.samplesPerSecond);
+}
+
+}  // namespace
 
 GameOver::GameOver(PlayState* state)
     : ProcessThenDraw(state), retryButton(190, 400, "リトライ"), titleButton(430, 400, "タイトル"), rankTitle{} {
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
+    bannerFrames = framesOf(kit::soundLength(jingle()));
     int& best = hiscores.bestOf(playState->mode);
     if (!playState->watched && best < playState->score) {
         best = playState->score;
@@ -32,23 +44,24 @@ GameOver::GameOver(PlayState* state)
 GameOver::~GameOver() { kit::stopSound(assets->sndGameover); }
 
 void GameOver::process() {
+    ++framesShown;
     retryButton.updateHover();
     titleButton.updateHover();
     if (retryButton.isClicked()) {
-        next = new ParentPlay(playState->mode, input.current.mouse);
+        next = makeGameScreen(playState->mode, input.current.mouse);
     } else if (inputIs(kit::kKeyR, InputPhase::JustPressed) && lastGameReplay() != nullptr) {
-        next = new ParentPlay(*lastGameReplay());
+        next = makeWatchScreen(*lastGameReplay());
     } else if (titleButton.isClicked()) {
-        // The new title screen reads the file before this screen is destroyed.
+        // Once more, in case the file could not take the best when the game ended.
         hiscores.save();
-        next = new Title;
+        next = makeTitleScreen();
     }
 }
 
 void GameOver::draw() const {
     drawVeiledPlayField(*playState);
     const kit::Color white = kit::color(255, 255, 255);
-    if (kit::isSoundPlaying(jingle())) {
+    if (framesShown <= bannerFrames) {
         if (playState->cleared) {
             kit::drawText(225, 240, "GAME CLEAR", white, assets->fontBanner);
         } else {

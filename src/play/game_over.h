@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/text_button.h"
-#include "menus/hiscores.h"
 #include "play/scene_play.h"
+#include "saves/hiscores.h"
 
 constexpr int kRankTitleBytes = 16;
 
-// The end of a game: the jingle with its banner, then the score, the rank
-// title and the best score of the mode, and a line saying so when the save
-// file could not take it.
+// The end of a game: the jingle with its banner for as long as the jingle
+// lasts, then the score, the rank title and the best score of the mode, and
+// a line saying so when the save file could not take it.
 class GameOver : public ProcessThenDraw<ScenePlay> {
 public:
     explicit GameOver(PlayState* playState);
@@ -25,6 +25,8 @@ private:
     Hiscores hiscores;
     TextButton retryButton;
     TextButton titleButton;
+    int bannerFrames;        // frames the banner shows: the jingle's length
+    int framesShown = 0;     // frames of this screen so far
     bool isNewBest = false;  // this game's score became the best of its mode
     bool isSaved = false;    // the bests went into the save file when the game ended
     char rankTitle[kRankTitleBytes];

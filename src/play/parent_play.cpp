@@ -2,13 +2,12 @@
 
 #include "app/assets.h"
 #include "app/input.h"
-#include "menus/title.h"
-#include "platform/kit.h"
+#include "app/screens.h"
 #include "play/game_over.h"
 #include "play/pause.h"
-#include "play/play_state.h"
 #include "play/playing.h"
 #include "play/ready.h"
+#include "saves/replay_files.h"
 
 namespace {
 
@@ -16,130 +15,130 @@ constexpr int kFastWatchSteps = 4;  // frames per frame while Space is held
 constexpr int kReplayMarkX = 700;   // the mark stands in the bottom right corner
 constexpr int kReplayMarkY = 566;
 
-constexpr const char* kReplayFolder = "data/replays";
-
 Replay lastGame;
 bool hasLastGame = false;
 
-// The screens on which the game goes on: each of their frames is recorded.
-bool advancesTheGame(const ScenePlay* screen) {
-    return dynamic_cast<const Ready*>(screen) != nullptr || dynamic_cast<const PlayingRing*>(screen) != nullptr ||
-           dynamic_cast<const PlayingBlock*>(screen) != nullptr;
-}
+bool ranTheRules(PlayStep step) { return step != PlayStep::Stands && step != PlayStep::Resumes; }
 
-void writeReplay(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    // A replay that cannot be written is only a replay lost: the game goes on.
-    kit::writePlayerFile(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+ScenePlay* screenGoingOn(PlayState* state) {
+    if (state->readying) return new Ready(state);
+    return new Playing(state);
 }
 
 }  // namespace
 
-std::string lastReplayPath(GameMode mode) { return std::string(kReplayFolder) + "/last-" + modeName(mode) + ".nrp"; }
-
-std::string bestReplayPath(GameMode mode) { return std::string(kReplayFolder) + "/best-" + modeName(mode) + ".nrp"; }
-
 const Replay* lastGameReplay() { return hasLastGame ? &lastGame : nullptr; }
 
-ParentPlay::ParentPlay(GameMode mode, kit::Point mouse) : subScene(nullptr), playState(new PlayState{}) {
-    recorder.begin(mode, mouse, *assets);
-    initPlayState(*playState, mode, *assets, mouse);
+ParentPlay::ParentPlay(GameMode mode, kit::Point mouse) : playState(new PlayState{}) {
+    // The clock chooses the game; nothing before it enters the game's chance.
+    const auto seed = static_cast<std::uint32_t>(kit::milliseconds());
+    recorder.begin(mode, seed, mouse);
+    initPlayState(*playState, mode, mouse, seed);
     // A pad's right stick aims as the bow points: from the archer's hand.
     kit::setAimCentre({playState->archer.restHandX, playState->archer.restHandY});
-    subScene = new Ready(playState);
+    subScene.reset(new Ready(playState.get()));
 }
 
 ParentPlay::ParentPlay(const Replay& replay)
-    : subScene(nullptr),
-      playState(new PlayState{}),
-      watched(new Replay(replay)),
-      watcher(new ReplayReader(*watched)),
-      watchedTable(new AssetTable(rulesTable(replay, assets))) {
-    kit::seedRandom(static_cast<int>(replay.seed));
-    initPlayState(*playState, replay.mode, *watchedTable, replay.startMouse);
+    : playState(new PlayState{}), watched(new Replay(replay)), watcher(new ReplayReader(*watched)) {
+    initPlayState(*playState, replay.mode, replay.startMouse, replay.seed);
     playState->watched = true;
-    subScene = new Ready(playState);
+    subScene.reset(new Ready(playState.get()));
 }
 
 ParentPlay::~ParentPlay() {
-    // The sub-screen goes first: a pause screen resumes the game music in its
-    // destructor, and it must not carry over into the next screen.
-    delete subScene;
+    subScene.reset();
     kit::stopSound(assets->sndGame);
-    delete playState;
 }
 
 Scene* ParentPlay::update() {
     if (watched) return watchFrames();
-    const bool going = advancesTheGame(subScene);
-    subScene->frame = playInputOf(input);
-    if (going) recorder.record(subScene->frame);
+    const PlayInput frame = playInputOf(input);
     Scene* result = this;
-    if (!runSubScene(result)) return result;
-    if (going) {
-        if (const auto* over = dynamic_cast<const GameOver*>(subScene)) keepReplay(over->setsNewBest());
-    }
+    if (!runScreen(frame, result)) return result;
+    if (ranTheRules(subScene->step)) recorder.record(frame);
+    followStep();
     return this;
 }
 
-bool ParentPlay::runSubScene(Scene*& result) {
+bool ParentPlay::runScreen(const PlayInput& frame, Scene*& result) {
+    subScene->frame = frame;
     result = subScene->update();
-    ScenePlay* nextSub = dynamic_cast<ScenePlay*>(result);
-    // Anything but a screen of this game is for the frame loop, which then
-    // destroys this game with its sub-screen.
-    if (!nextSub) return false;
-    if (nextSub != subScene) {
-        delete subScene;
-        subScene = nextSub;
-    }
+    // The frame loop then destroys this game with its screen.
+    if (result != subScene.get()) return false;
     result = this;
     return true;
 }
 
-void ParentPlay::keepReplay(bool newBest) {
-    recorder.finish(*playState);
-    if (!recorder.keeping()) return;
-    lastGame = recorder.replay();
-    hasLastGame = true;
-    if (!kit::makePlayerFolder(kReplayFolder)) return;
-    const std::vector<std::uint8_t> bytes = encodeReplay(lastGame);
-    writeReplay(lastReplayPath(lastGame.mode), bytes);
-    if (newBest) writeReplay(bestReplayPath(lastGame.mode), bytes);
+void ParentPlay::followStep() {
+    switch (subScene->step) {
+        case PlayStep::Goes:
+        case PlayStep::Stands:
+            break;
+        case PlayStep::Starts:
+            kit::playSound(assets->sndGame, kit::Playback::Loop, true);
+            switchTo(new Playing(playState.get()));
+            break;
+        case PlayStep::Pauses:
+            kit::stopSound(assets->sndGame);
+            // A replay kept no frames of the pause screen: it goes on at its next frame.
+            if (!watched) switchTo(new Pause(playState.get()));
+            break;
+        case PlayStep::Resumes:
+            resumeMusic();
+            switchTo(screenGoingOn(playState.get()));
+            break;
+        case PlayStep::Ends: {
+            auto* over = new GameOver(playState.get());
+            switchTo(over);
+            if (watched) {
+                watchedToEnd = true;
+                lastGame = *watched;
+                hasLastGame = true;
+            } else {
+                recorder.finish(*playState);
+                if (recorder.keeping()) {
+                    lastGame = recorder.replay();
+                    hasLastGame = true;
+                    keepReplayFiles(lastGame, over->setsNewBest());
+                }
+            }
+            break;
+        }
+    }
+}
+
+void ParentPlay::switchTo(ScenePlay* screen) { subScene.reset(screen); }
+
+void ParentPlay::resumeMusic() const {
+    if (!playState->readying) kit::playSound(assets->sndGame, kit::Playback::Loop, false);
 }
 
 Scene* ParentPlay::watchFrames() {
     Scene* result = this;
     if (watchedToEnd) {
-        if (!runSubScene(result)) return result;
+        if (!runScreen(playInputOf(input), result)) return result;
     } else {
         // The watcher's own Esc or right button: back to the title.
-        if (pauseAsked()) return new Title;
+        if (pauseAsked()) return makeTitleScreen();
         const int steps = input.current.keys[kit::kKeySpace] != 0 ? kFastWatchSteps : 1;
-        for (int step = 0; step < steps && !watchedToEnd; ++step) {
-            if (!watchFrame(result)) return result;
-        }
+        for (int step = 0; step < steps && !watchedToEnd; ++step) watchFrame();
     }
     kit::drawText(kReplayMarkX, kReplayMarkY, "REPLAY", assets->colHud, assets->fontHud);
     return result;
 }
 
-bool ParentPlay::watchFrame(Scene*& result) {
+void ParentPlay::watchFrame() {
     PlayInput frame{};
     // The replay was checked to end on its result screen before it began.
-    if (!watcher->next(frame)) return true;
-    // The pause screen's time was not play and was not kept: the game goes
-    // on at once, as the player's resume left it.
-    if (dynamic_cast<Pause*>(subScene) != nullptr) {
-        resumeAfterPause(*playState, frame.leftWasDown);
-        ScenePlay* resumed = playState->readying ? new Ready(playState) : makePlayScreen(playState);
-        delete subScene;
-        subScene = resumed;
-    }
-    subScene->frame = frame;
-    const bool stays = runSubScene(result);
-    if (stays && dynamic_cast<GameOver*>(subScene) != nullptr) {
-        watchedToEnd = true;
-        lastGame = *watched;
-        hasLastGame = true;
-    }
-    return stays;
+    if (!watcher->next(frame)) return;
+    if (playState->paused) resumeMusic();
+    Scene* result = this;
+    // The countdown and play stay in the game.
+    runScreen(frame, result);
+    followStep();
 }
+
+Scene* makeGameScreen(GameMode mode, kit::Point mouse) { return new ParentPlay(mode, mouse); }
+
+Scene* makeWatchScreen(const Replay& replay) { return new ParentPlay(replay); }

@@ -2,37 +2,23 @@
 
 #include "app/assets.h"
 #include "app/input.h"
-#include "menus/title.h"
-#include "play/archer.h"
+#include "app/screens.h"
 #include "play/play_field.h"
-#include "play/play_state.h"
-#include "play/playing.h"
-#include "play/ready.h"
+#include "rules/play_state.h"
 
 Pause::Pause(PlayState* state)
-    : ProcessThenDraw(state), resumeButton(250, 350, "再開"), titleButton(430, 350, "タイトル") {
-    kit::stopSound(assets->sndGame);
-}
-
-// The music picks up where the pause stopped it, or waits for the countdown to end.
-Pause::~Pause() {
-    if (!playState->readying) kit::playSound(assets->sndGame, kit::Playback::Loop, false);
-}
+    : ProcessThenDraw(state), resumeButton(250, 350, "再開"), titleButton(430, 350, "タイトル") {}
 
 void Pause::process() {
+    step = PlayStep::Stands;
     resumeButton.updateHover();
     titleButton.updateHover();
     if (resumeButton.isClicked() || pauseAsked()) {
-        resumeAfterPause(*playState, input.current.leftButton != 0);
-        // A game paused in its countdown counts down anew, so that the player is ready again.
-        next = playState->readying ? new Ready(playState) : makePlayScreen(playState);
+        resumeGame(*playState, input.current.leftButton != 0);
+        step = PlayStep::Resumes;
     } else if (titleButton.isClicked()) {
-        next = new Title;
+        next = makeTitleScreen();
     }
-}
-
-void resumeAfterPause(PlayState& state, bool leftDown) {
-    if (!leftDown) letGoWithoutShot(state.archer);
 }
 
 void Pause::draw() const {

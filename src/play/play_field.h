@@ -2,8 +2,18 @@
 // back, arrows, ring front, level, lives and score. Changes nothing.
 #pragma once
 
+struct Archer;
+struct Arrow;
+struct Bird;
 struct PlayState;
 
 void drawPlayField(const PlayState& state);
+// The field as the countdown shows it: the ring still hidden.
+void drawCountdownField(const PlayState& state);
 // The field frozen under a half-dark veil, behind the pause and result screens.
 void drawVeiledPlayField(const PlayState& state);
+
+// The field's pieces, each where the rules have put it.
+void drawArcher(const Archer& archer);
+void drawArrow(const Arrow& arrow);
+void drawBird(const Bird& bird);

@@ -7,12 +7,8 @@
 class Ready : public ProcessThenDraw<ScenePlay> {
 public:
     using ProcessThenDraw::ProcessThenDraw;
-    ~Ready() override;
 
 private:
     void process() override;
     void draw() const override;
-
-    unsigned frames = 0;   // countdown frames counted so far
-    bool pausing = false;  // handed over to a pause screen
 };

@@ -1,26 +1,11 @@
-// The game's rules still keep their state in globals (the random numbers,
-// the asset table), so one game is checked at a time.
 #include "server/replay_check.h"
 
-#include <mutex>
-
-#include "play/replay.h"
+#include "replays/replay_check.h"
 
 namespace {
 
-std::mutex rulesInUse;
-
-// The sizes of the game's own arrow and archer pictures: the rules measure
-// them, so a replay that brings other sizes plays by other rules.
-constexpr int kArrowLength = 48;
-constexpr int kBodyHeight = 105;
-
-std::string versionText(const GameVersion& version) {
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
-}
-
-// The version in a replay's header (see play/replay.cpp), read even where the
-// rest of the file is one this game cannot decode.
+// The version in a replay's header, read even where the rest of the file is
+// one this game cannot decode.
 bool recordedBy(const std::uint8_t* bytes, std::size_t size, GameVersion& version) {
     constexpr std::size_t kVersionAt = 6;
     if (size < kVersionAt + 6 || bytes[0] != 'N' || bytes[1] != 'M' || bytes[2] != 'R' || bytes[3] != 'P') return false;
@@ -37,7 +22,7 @@ bool sameVersion(const GameVersion& a, const GameVersion& b) {
 
 std::string acceptedVersion() { return versionText(gameVersion()); }
 
-CheckedGame checkReplayBytes(const std::uint8_t* bytes, std::size_t size) {
+CheckedGame checkGame(const std::uint8_t* bytes, std::size_t size) {
     CheckedGame checked;
     GameVersion version{};
     if (recordedBy(bytes, size, version) && !sameVersion(version, gameVersion())) {
@@ -46,21 +31,12 @@ CheckedGame checkReplayBytes(const std::uint8_t* bytes, std::size_t size) {
                          acceptedVersion();
         return checked;
     }
-    Replay replay;
-    checked.reason = decodeReplay(bytes, size, replay);
-    if (!checked.reason.empty()) return checked;
-    checked.mode = modeName(replay.mode);
-    if (replay.arrowLength != kArrowLength || replay.bodyHeight != kBodyHeight) {
-        checked.reason = "played with pictures of other sizes than the game's";
-        return checked;
-    }
-    ReplayResult reached{};
-    {
-        std::lock_guard<std::mutex> held(rulesInUse);
-        checked.reason = checkReplay(replay, reached);
-    }
-    checked.score = reached.score;
-    checked.frames = reached.frames;
-    checked.ok = checked.reason.empty();
+    const ReplayCheck check = checkReplayBytes(bytes, size);
+    checked.reason = check.problem();
+    if (!check.unreadable.empty()) return checked;
+    checked.mode = modeName(check.replay.mode);
+    checked.score = check.reached.score;
+    checked.frames = check.reached.frames;
+    checked.ok = check.ok();
     return checked;
 }

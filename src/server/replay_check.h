@@ -15,6 +15,7 @@ struct CheckedGame {
     bool otherVersion = false;  // not ok because another version of the game recorded it
 };
 
-CheckedGame checkReplayBytes(const std::uint8_t* bytes, std::size_t size);
+// Played through the rules, each call a game of its own: any number at once.
+CheckedGame checkGame(const std::uint8_t* bytes, std::size_t size);
 // The versions of the game whose games this server checks, e.g. "1.0.0".
 std::string acceptedVersion();

@@ -122,7 +122,7 @@ void submit(const httplib::Request& request, httplib::Response& response, Storag
         answerAccepted(response, 200, storage, *kept);
         return;
     }
-    const CheckedGame checked = checkReplayBytes(bytes, request.body.size());
+    const CheckedGame checked = checkGame(bytes, request.body.size());
     if (!checked.ok) {
         json refusal{{"error", checked.reason}};
         if (checked.otherVersion) refusal["versions"] = json::array({acceptedVersion()});

@@ -176,7 +176,7 @@ TEST_F(FrameLoopTest, ProgramStartsLoadsRunsAndShutsDownInOrder) {
 
     const std::vector<std::string> expected = {"setWindowCaption:ネモリス", "setGraphMode:800x600",
                                                "setWindowIcon:data/image/icon.png", "start",
-                                               "setTransparentColor:255,0,255", "seedRandom:1234",
+                                               "setTransparentColor:255,0,255",
                                                // Loading shows its frame at once and presents it again at its end;
                                                // the title's frame ends the program before presenting.
                                                "present", "present", "wait", "pumpEvents", "releaseAllImages",

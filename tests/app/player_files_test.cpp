@@ -15,8 +15,8 @@
 #include "app/settings.h"
 #include "fake/by_hand.h"
 #include "fake/harness.h"
-#include "menus/hiscores.h"
 #include "platform/kit.h"
+#include "saves/hiscores.h"
 
 namespace {
 
@@ -117,5 +117,44 @@ INSTANTIATE_TEST_SUITE_P(Files, DanglingLinkTable,
                          testing::Values(DanglingCase{"SaveFile", "data/save.dat"},
                                          DanglingCase{"SettingsFile", "data/settings.txt"}),
                          CaseName());
+
+// A file the player names (`--verify game.nrp`, a drop on the window) is the
+// one at that path: never the file of that name among the player's own,
+// which every case has, and never a pipe waited on for a writer.
+struct NamedFileCase {
+    const char* name;
+    void (*make)(const char* path);
+    const char* bytes;  // what is read; null when nothing can be
+};
+
+void PrintTo(const NamedFileCase& c, std::ostream* out) { *out << c.name; }
+
+class NamedFileTable : public testing::TestWithParam<NamedFileCase> {};
+
+TEST_P(NamedFileTable, IsReadAtItsPathAlone) {
+    const NamedFileCase& c = GetParam();
+    TempWorkDir dir;
+    constexpr const char* kNamed = "game.nrp";
+    for (const std::string& folder : {dir.path + "/home", dir.ownPath("")}) mkdir(folder.c_str(), 0700);
+    writeFileBytes(dir.ownPath(kNamed), "the player's own");
+    c.make(kNamed);
+    unsigned char bytes[64];
+    const int read = kit::readFileAt(kNamed, bytes, sizeof bytes);
+    if (c.bytes == nullptr) {
+        EXPECT_EQ(read, -1);
+    } else {
+        ASSERT_GE(read, 0);
+        EXPECT_EQ(std::string(bytes, bytes + read), c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NamedFileTable,
+    testing::Values(NamedFileCase{"RegularFile", [](const char* path) { writeFileBytes(path, "named"); }, "named"},
+                    NamedFileCase{"EmptyFile", [](const char* path) { writeFileBytes(path, ""); }, ""},
+                    NamedFileCase{"Missing", [](const char*) {}, nullptr},
+                    NamedFileCase{"Folder", [](const char* path) { mkdir(path, 0755); }, nullptr},
+                    NamedFileCase{"PipeWithNoWriter", [](const char* path) { mkfifo(path, 0644); }, nullptr}),
+    CaseName());
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "fake_kit.h"
 
+#include "rules/chance.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -50,6 +52,7 @@ struct State {
     std::vector<Loaded> handles;  // handle = index
     std::vector<Font> fonts;      // font handle = index
     std::map<int, bool> playing;
+    std::map<int, kit::SoundLength> soundLengths;
 };
 
 State state;
@@ -149,7 +152,10 @@ void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
 void setImageSize(const std::string& path, int width, int height) { state.imageSizes[path] = {width, height}; }
 void failLoad(const std::string& path) { state.failing.push_back(path); }
-void finishSound(int sound) { state.playing[sound] = false; }
+
+void setSoundLength(int sound, int samples, int samplesPerSecond) {
+    state.soundLengths[sound] = {samples, samplesPerSecond};
+}
 
 std::vector<DrawCall>& draws() { return state.draws; }
 void clearDraws() { state.draws.clear(); }
@@ -293,13 +299,6 @@ void wait(int ms) {
     state.clock += ms;
     if (state.waitHook) state.waitHook();
 }
-void seedRandom(int seed) { state.calls.push_back("seedRandom:" + std::to_string(seed)); }
-int random(int max) {
-    state.randomMaxes.push_back(max);
-    if (state.randomNext < state.randomScript.size()) return state.randomScript[state.randomNext++];
-    return 0;
-}
-
 void readKeyboard(std::uint8_t keys[256]) { std::memcpy(keys, state.keys, 256); }
 int mouseButtons() {
     kit::aim::stepPad(state.aim, state.padSticks, fake::spotOf(state.mouse), {800, 600});
@@ -419,6 +418,14 @@ void stopSound(int sound) {
 }
 
 bool isSoundPlaying(int sound) { return state.playing[sound]; }
+
+SoundLength soundLength(int sound) {
+    constexpr int kRate = 44100;
+    if (sound < 0 || sound >= static_cast<int>(state.handles.size())) return {0, kRate};
+    auto set = state.soundLengths.find(sound);
+    return set != state.soundLengths.end() ? set->second : SoundLength{kRate, kRate};
+}
+
 void setSoundMuted(bool muted) { state.muted = muted; }
 void releaseAllSounds() { state.calls.push_back("releaseAllSounds"); }
 
@@ -429,3 +436,13 @@ void showErrorBox(const char* message, const char* caption) {
 }
 
 }  // namespace kit
+
+// A game's chance is scripted too: every game draws from the one script,
+// whatever its seed.
+Chance chanceFromSeed(std::uint32_t seed) { return Chance{seed}; }
+
+int drawUpTo(Chance&, int max) {
+    fake::state.randomMaxes.push_back(max);
+    if (fake::state.randomNext < fake::state.randomScript.size()) return fake::state.randomScript[fake::state.randomNext++];
+    return 0;
+}

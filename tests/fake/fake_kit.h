@@ -48,7 +48,7 @@ void reset();
 // Script
 void setClock(int ms);
 void advanceClock(int ms);
-// Random draws return these values in order, then 0.
+// Draws of any game's chance return these values in order, then 0.
 void scriptRandom(std::initializer_list<int> values);
 void setMouse(int x, int y);
 // kit::kMouseLeft / kit::kMouseRight bits seen by the next mouseButtons().
@@ -76,8 +76,9 @@ void failStart();
 void onWait(void (*hook)());
 void setImageSize(const std::string& path, int width, int height);
 void failLoad(const std::string& path);
-// A playing sound stops as if it had reached its end.
-void finishSound(int sound);
+// What kit::soundLength says of a loaded sound; one second at 44100 per
+// second until set.
+void setSoundLength(int sound, int samples, int samplesPerSecond);
 
 // Records
 std::vector<DrawCall>& draws();
@@ -88,7 +89,7 @@ void clearSounds();
 std::vector<std::string>& calls();
 void clearCalls();
 std::vector<int>& waits();               // ms asked by each kit::wait
-std::vector<int>& randomMaxes();         // max asked by each kit::random
+std::vector<int>& randomMaxes();         // max asked by each draw of chance
 std::vector<std::string>& errorBoxes();  // message of each error box
 
 // Queries

@@ -12,8 +12,8 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
-#include "play/play_input.h"
 #include "play/scene_play.h"
+#include "rules/play_input.h"
 
 void loadFakeAssets() {
     fake::reset();
@@ -40,6 +40,12 @@ const fake::DrawCall* expectTextAt(const char* text, int x, int y) {
     EXPECT_EQ(drawn->x, x) << text;
     EXPECT_EQ(drawn->y, y) << text;
     return drawn;
+}
+
+std::pair<int, int> handDrawnAt() {
+    const fake::DrawCall* hand = fake::findImage(assets->imgHand.handle);
+    EXPECT_NE(hand, nullptr) << "no hand drawn";
+    return hand != nullptr ? std::make_pair(hand->x, hand->y) : std::make_pair(-1, -1);
 }
 
 ScreenDriver::ScreenDriver(Scene* first) : current(first) { startFramePacer(); }
@@ -143,4 +149,10 @@ std::string readFileBytes(const std::string& path) {
 void writeFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int countCues(const SoundCues& posted, SoundCue cue) {
+    int count = 0;
+    for (int i = 0; i < posted.count; ++i) count += posted.cues[i] == cue ? 1 : 0;
+    return count;
 }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/scene.h"
 #include "fake_kit.h"
+#include "rules/sound_cues.h"
 
 // fake::reset(), then the whole asset table loaded on the fake kit.
 void loadFakeAssets();
@@ -25,6 +27,11 @@ protected:
 // The mouse level with the archer's hand at rest, far to its right: the aim
 // straight ahead, angle 0.
 constexpr kit::Point kAimStraightAhead = {700, 489};
+
+// Where the archer's hand was drawn in the last frame: (x, y) of the turned
+// hand, or a failure and (-1, -1) when none was drawn. It stands still at
+// rest and moves back with each frame of a draw.
+std::pair<int, int> handDrawnAt();
 
 // One frame's input taken with the mouse at (x, y) and these buttons down,
 // for the parts of a screen tested on their own.
@@ -88,3 +95,6 @@ struct CaseName {
         return info.param.name;
     }
 };
+
+// How many times the rules posted this cue.
+int countCues(const SoundCues& posted, SoundCue cue);

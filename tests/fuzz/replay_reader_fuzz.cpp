@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "play/replay.h"
+#include "replays/replay_check.h"
+#include "saves/replay_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::uint32_t kLongestPlayedThrough = 30;  // frames: keeps each input quick

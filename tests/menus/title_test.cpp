@@ -194,11 +194,14 @@ TEST_P(TitleClickTest, ReleaseOnAnEntryIncludingItsRightAndBottomEdge) {
     }
 
     EXPECT_EQ(driver->current, title);
-    EXPECT_EQ(readFileBytes(kSaveFile), "") << "the file is written only when the title goes";
+    // The exit entry writes the file at its click, as it ends the program; a
+    // release beside the entries writes nothing, and the screen's end neither.
+    const std::string written = c.endsProgram ? savedBytes(0, 0) : "";
+    EXPECT_EQ(readFileBytes(kSaveFile), written);
     driver.reset();
     EXPECT_EQ(fake::sounds().back().sound, assets->sndOpening);
     EXPECT_EQ(fake::sounds().back().action, fake::SoundAction::Stop);
-    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 0));
+    EXPECT_EQ(readFileBytes(kSaveFile), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TitleClickTest,

@@ -28,6 +28,20 @@ inline void pushMotion(int x, int y) {
     SDL_PushEvent(&event);
 }
 
+inline void pushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    event.window.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+    SDL_PushEvent(&event);
+}
+
+inline void pushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,11 +110,11 @@ protected:
 
     static std::int16_t quietSquare(std::uint32_t frame) { return (frame / 50) % 2 == 0 ? 1000 : -1000; }
 
-    // A 16-bit stereo 44.1 kHz WAV of `ms` milliseconds, a quiet square wave
-    // unless told otherwise.
-    std::string writeWav(const std::string& name, int ms,
-                         std::int16_t (*wave)(std::uint32_t frame) = quietSquare) const {
-        std::uint32_t frames = 44100u * static_cast<std::uint32_t>(ms) / 1000u;
+    // A 16-bit stereo WAV of `ms` milliseconds, a quiet square wave at 44.1
+    // kHz unless told otherwise.
+    std::string writeWav(const std::string& name, int ms, std::int16_t (*wave)(std::uint32_t frame) = quietSquare,
+                         std::uint32_t rate = 44100) const {
+        std::uint32_t frames = rate * static_cast<std::uint32_t>(ms) / 1000u;
         std::uint32_t dataBytes = frames * 4u;
         std::string bytes = "RIFF";
         auto put32 = [&bytes](std::uint32_t v) {
@@ -115,8 +129,8 @@ protected:
         put32(16);
         put16(1);
         put16(2);
-        put32(44100);
-        put32(44100 * 4);
+        put32(rate);
+        put32(rate * 4);
         put16(4);
         put16(16);
         bytes += "data";

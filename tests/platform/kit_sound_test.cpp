@@ -108,6 +108,51 @@ TEST_F(KitTest, SoundCallsWithAFailedHandleDoNothing) {
     kit::stopSound(7);
     EXPECT_FALSE(kit::isSoundPlaying(-1));
     EXPECT_EQ(playingChannels(), 0);
+    int released = kit::loadSound(writeWav("released.wav", 100).c_str(), 3);
+    ASSERT_GE(released, 0);
+    kit::releaseAllSounds();
+    for (int handle : {-1, 7, released}) {
+        SCOPED_TRACE(handle);
+        kit::SoundLength length = kit::soundLength(handle);
+        EXPECT_EQ(length.samples, 0);
+        EXPECT_GT(length.samplesPerSecond, 0) << "a length in frames divides by it";
+    }
+}
+
+// The result screen waits for its jingle by its length: the file's own, on a
+// machine with a sound device or without, at whatever rate the device runs.
+TEST_F(KitTest, ASoundLastsAsLongAsItsFileSaysWithOrWithoutADevice) {
+    struct Case {
+        std::string file;
+        kit::SoundLength length;
+    };
+    const Case cases[] = {
+        {NEMORIS_DATA "/sound/gameover.wav", {132300, 44100}},
+        {NEMORIS_DATA "/sound/gameclear.wav", {154350, 44100}},
+        {writeWav("slow.wav", 500, quietSquare, 22050), {11025, 22050}},
+    };
+    struct Device {
+        const char* asked;
+        const char* opened;
+    };
+    // A machine without a device gets SDL's dummy one from the kit.
+    const Device devices[] = {{"disk", "disk"}, {"none", "dummy"}, {"dummy", "dummy"}};
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.asked);
+        kit::shutdown();
+        setenv("SDL_AUDIODRIVER", device.asked, 1);
+        setenv("SDL_DISKAUDIOFILE", file("heard.raw").c_str(), 1);
+        ASSERT_TRUE(kit::start());
+        ASSERT_STREQ(SDL_GetCurrentAudioDriver(), device.opened);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            int sound = kit::loadSound(c.file.c_str(), 3);
+            ASSERT_GE(sound, 0);
+            kit::SoundLength length = kit::soundLength(sound);
+            EXPECT_EQ(length.samples, c.length.samples);
+            EXPECT_EQ(length.samplesPerSecond, c.length.samplesPerSecond);
+        }
+    }
 }
 
 TEST_F(KitTest, ReleasedSoundsFallSilent) {

@@ -1,24 +1,7 @@
-// Start-up, presenting, the event pump and waiting.
-#include <chrono>
-#include <thread>
-
+// Start-up, presenting and waiting.
 #include "kit_fixture.h"
 
 namespace {
-
-void pushWindowEvent(SDL_WindowEventID id) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = static_cast<Uint8>(id);
-    event.window.windowID = SDL_GetWindowID(kit::sdl::screen.window);
-    SDL_PushEvent(&event);
-}
-
-void pushQuit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
 
 // The picture, white with a red top-left pixel, a green bottom-right one and
 // a blue one at (100, 100).
@@ -61,50 +44,6 @@ TEST_F(KitTest, PresentingKeepsThePictureDrawn) {
     kit::present();
     EXPECT_EQ(kit::sdl::readPixel(105, 105), 0x008000u);
     EXPECT_EQ(kit::sdl::readPixel(95, 105), 0xFFFFFFu);
-}
-
-TEST_F(KitTest, ClosingTheWindowEndsThePumpForGood) {
-    EXPECT_TRUE(kit::pumpEvents());
-    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_FALSE(kit::pumpEvents());
-    EXPECT_FALSE(kit::pumpEvents());
-}
-
-TEST_F(KitTest, QuittingEndsThePump) {
-    pushQuit();
-    EXPECT_FALSE(kit::pumpEvents());
-}
-
-TEST_F(KitTest, APumpHeldByALostFocusReturnsWhenTheFocusIsBack) {
-    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    EXPECT_TRUE(kit::pumpEvents());
-}
-
-TEST_F(KitTest, APumpHeldByALostFocusReturnsWhenTheWindowCloses) {
-    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    pushQuit();
-    EXPECT_FALSE(kit::pumpEvents());
-}
-
-// Minimised, or in the page another tab or app in front: the game stands
-// still until the window is in sight again.
-TEST_F(KitTest, APumpHeldWhileTheWindowIsOutOfSightReturnsWhenItIsShown) {
-    kit::wasHeldForFocus();
-    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
-    std::thread showing([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
-    });
-    int before = kit::milliseconds();
-    EXPECT_TRUE(kit::pumpEvents());
-    showing.join();
-    EXPECT_GE(kit::milliseconds() - before, 250);
-    EXPECT_TRUE(kit::wasHeldForFocus());
-
-    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
-    pushQuit();
-    EXPECT_FALSE(kit::pumpEvents());
 }
 
 TEST_F(KitTest, AWaitEndsEarlyOnceTheWindowIsClosed) {

@@ -6,28 +6,35 @@
 
 #include <vector>
 
+#include "app/assets.h"
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "play/arrows.h"
-#include "play/birds.h"
-#include "play/play_state.h"
 #include "play/playing.h"
+#include "rules/arrows.h"
+#include "rules/birds.h"
+#include "rules/play_state.h"
 
 // The top-left corner of a 64-pixel bird cell drawn for a bird centred on (x, y).
 constexpr int kHalfCell = 32;
 
 class BlockGame : public ::testing::Test {
 protected:
-    BlockGame() {
-        initPlayState(state, GameMode::Block, *assets, {0, 0});
+    BlockGame() { startPlay(); }
+
+    // A new game past its countdown.
+    void startPlay() {
+        initPlayState(state, GameMode::Block, {0, 0}, 0);
         state.readying = false;
     }
+
+    // What came of the last frame's rules.
+    PlayStep lastStep() const { return static_cast<const ScenePlay*>(driver.current)->step; }
 
     // A crow whose centre is at (x, y) once it has fallen for `updates` frames.
     Bird& placeCrow(int slot, int x, int y, int updates = 1) {
         Bird& bird = state.birds[slot];
-        startBird(bird, assets->imgCrow, 1, x + bird.radius, y - updates + bird.radius);
+        startBird(bird, 0, 1, x + bird.radius, y - updates + bird.radius);
         return bird;
     }
 
@@ -35,7 +42,7 @@ protected:
     // there and then drops slowly.
     Arrow& hangArrow(int slot, int x, int y) {
         Arrow& arrow = state.arrows[slot];
-        fireArrow(arrow, 0, 0, x + arrow.hitRadius - arrow.image.width, y);
+        fireArrow(arrow, 0, 0, x + arrow.hitRadius - kArrowLength, y);
         return arrow;
     }
 
@@ -48,5 +55,5 @@ protected:
     } fakeAssets;
     TempWorkDir workDir;  // the result screen reads and writes the save file
     PlayState state{};
-    ScreenDriver driver{new PlayingBlock(&state)};
+    ScreenDriver driver{new Playing(&state)};
 };

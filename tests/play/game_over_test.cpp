@@ -15,8 +15,8 @@
 #include "fake/harness.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
-#include "play/play_state.h"
 #include "play/rank_titles.h"
+#include "rules/play_state.h"
 
 namespace {
 
@@ -38,12 +38,25 @@ std::string titleLine(const std::string& title) {
 }
 std::string bestLine(int best) { return kFullWidthSpace + "ハイスコア" + " " + kFullWidthSpace + std::to_string(best); }
 
+// The jingles of these tests last 2205 samples at 44100 a second: a banner
+// of three frames.
+constexpr int kJingleSamples = 2205;
+constexpr int kJingleRate = 44100;
+constexpr int kBannerFrames = 3;
+
 class GameOverTest : public FreshStartTest {
 protected:
+    void SetUp() override {
+        FreshStartTest::SetUp();
+        for (int jingle : {assets->sndGameover, assets->sndGameclear}) {
+            fake::setSoundLength(jingle, kJingleSamples, kJingleRate);
+        }
+    }
+
     // The end of a game; the test owns the state, as the game's ParentPlay would.
     void endGame(GameMode mode, int score, bool cleared = false) {
         state = std::make_unique<PlayState>();
-        initPlayState(*state, mode, *assets, {0, 0});
+        initPlayState(*state, mode, {0, 0}, 0);
         state->readying = false;
         state->score = score;
         state->cleared = cleared;
@@ -52,7 +65,8 @@ protected:
         driver = std::make_unique<ScreenDriver>(new GameOver(state.get()));
     }
 
-    void finishJingle() const { fake::finishSound(state->cleared ? assets->sndGameclear : assets->sndGameover); }
+    // The banner's frames, then the first frame of the result.
+    void showResult() const { driver->frames(kBannerFrames + 1); }
 
     TempWorkDir dir;
     std::unique_ptr<PlayState> state;
@@ -62,8 +76,7 @@ protected:
 // Each of the three formats is 17 bytes with its two-byte conversion.
 TEST_F(GameOverTest, ResultLinesAreTheirSeventeenByteFormatsFilledIn) {
     endGame(GameMode::Ring, 7);
-    finishJingle();
-    driver->frame();
+    showResult();
     struct Line {
         int y;
         std::size_t valueBytes;
@@ -80,6 +93,9 @@ struct JingleCase {
     bool cleared;
     const char* banner;
     int bannerX;
+    int samples;  // the jingle's length
+    int samplesPerSecond;
+    int bannerFrames;
 };
 
 void PrintTo(const JingleCase& c, std::ostream* out) { *out << c.name; }
@@ -88,8 +104,9 @@ class GameOverJingleTest : public GameOverTest, public testing::WithParamInterfa
 
 TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
     const JingleCase& c = GetParam();
-    endGame(GameMode::Ring, 42, c.cleared);
     const int jingle = c.cleared ? assets->sndGameclear : assets->sndGameover;
+    fake::setSoundLength(jingle, c.samples, c.samplesPerSecond);
+    endGame(GameMode::Ring, 42, c.cleared);
     const std::vector<fake::SoundEvent>& s = fake::sounds();
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].sound, assets->sndGame);
@@ -101,7 +118,8 @@ TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
     EXPECT_EQ(s[2].playback, kit::Playback::Once);
     EXPECT_TRUE(s[2].fromStart);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int frame = 1; frame <= c.bannerFrames; ++frame) {
+        SCOPED_TRACE(frame);
         driver->frame();
         const fake::DrawCall* banner = fake::findText(c.banner);
         ASSERT_NE(banner, nullptr);
@@ -115,7 +133,6 @@ TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
         EXPECT_NE(fake::findText("SCORE:0042"), nullptr) << "the frozen field lies under the banner";
     }
 
-    finishJingle();
     driver->frame();
     EXPECT_EQ(fake::findText(c.banner), nullptr);
     EXPECT_NE(fake::findText(scoreLine(42)), nullptr);
@@ -125,15 +142,16 @@ TEST_P(GameOverJingleTest, BannerWhileTheJinglePlaysThenTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, GameOverJingleTest,
-                         testing::Values(JingleCase{"Lost", false, "GAME OVER", 245},
-                                         JingleCase{"Cleared", true, "GAME CLEAR", 225}),
+                         // 2205 samples at 44100 a second are three frames exactly; 1103 at
+                         // 22050 a little more, and a frame begun counts whole.
+                         testing::Values(JingleCase{"Lost", false, "GAME OVER", 245, 2205, 44100, 3},
+                                         JingleCase{"Cleared", true, "GAME CLEAR", 225, 1103, 22050, 4}),
                          CaseName());
 
 TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     writeFileBytes(kSaveFile, savedBytes(12, 345));
     endGame(GameMode::Ring, 42);
-    finishJingle();
-    driver->frame();
+    showResult();
 
     struct Line {
         std::string text;
@@ -175,8 +193,7 @@ TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBest) {
     const BestCase& c = GetParam();
     if (c.fileExists) writeFileBytes(kSaveFile, c.fileBytes);
     endGame(c.mode, c.score);
-    finishJingle();
-    driver->frame();
+    showResult();
     EXPECT_EQ(fake::findText("NEW") != nullptr, c.isNewBest);
     EXPECT_NE(fake::findText(bestLine(c.bestShown)), nullptr);
     EXPECT_NE(fake::findText(titleLine(rankTitleFor(c.mode, c.score))), nullptr);
@@ -210,8 +227,7 @@ TEST_F(GameOverTest, ABestTheFileCouldNotTakeIsSaidInALineUnderTheScores) {
     endGame(GameMode::Ring, 42);
     driver->frame();
     EXPECT_EQ(fake::findText(kNotSaved), nullptr) << "not over the banner";
-    finishJingle();
-    driver->frame();
+    driver->frames(kBannerFrames);
     const fake::DrawCall* line = fake::findText(kNotSaved);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->y, 345) << "between the best line and the buttons";
@@ -223,8 +239,7 @@ TEST_F(GameOverTest, ABestTheFileCouldNotTakeIsSaidInALineUnderTheScores) {
 
 TEST_F(GameOverTest, NoLineWhenTheFileTookTheBests) {
     endGame(GameMode::Ring, 42);
-    finishJingle();
-    driver->frame();
+    showResult();
     EXPECT_EQ(fake::findText(kNotSaved), nullptr);
 }
 
@@ -249,7 +264,7 @@ TEST_F(GameOverTest, TitleDuringTheBannerLeavesAndTheNewTitleReadsTheNewBest) {
 
 TEST_F(GameOverTest, RetryStartsAFreshGameOfTheSameModeAndKeepsTheNewBest) {
     endGame(GameMode::Block, 77);
-    finishJingle();
+    driver->frames(kBannerFrames);
     driver->click(kRetryX, kButtonY);
     ASSERT_NE(dynamic_cast<ParentPlay*>(driver->current), nullptr);
     EXPECT_EQ(fake::sounds().back().sound, assets->sndGameover);

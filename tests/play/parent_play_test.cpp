@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "app/assets.h"
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "menus/title.h"
-#include "play/pause.h"
-#include "play/play_state.h"
-#include "play/playing.h"
 #include "play/ready.h"
+#include "rules/play_state.h"
 
 namespace {
 
-constexpr int kCountdownFrames = 121;
+constexpr int kReadyShownFrames = 121;
 
 class ParentPlayTest : public FreshStartTest {
 protected:
@@ -43,7 +43,7 @@ TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
         ScreenDriver driver(new ParentPlay(mode, kAimStraightAhead));
         EXPECT_TRUE(fake::sounds().empty());
 
-        for (int frame = 1; frame <= kCountdownFrames; ++frame) {
+        for (int frame = 1; frame <= kReadyShownFrames; ++frame) {
             SCOPED_TRACE(testing::Message() << "frame " << frame);
             driver.frame();
             const fake::DrawCall* ready = fake::findText("READY?");
@@ -55,7 +55,7 @@ TEST_F(ParentPlayTest, CountsDownFor121FramesThenPlayStartsWithTheMusic) {
             ASSERT_NE(handDraw(), nullptr);
             EXPECT_EQ(handDraw()->x, 84);  // the archer is not stepped
             EXPECT_FALSE(drew(assets->imgRingFront.handle));
-            EXPECT_EQ(gameMusicPlays(), frame == kCountdownFrames ? 1 : 0);
+            EXPECT_EQ(gameMusicPlays(), frame == kReadyShownFrames ? 1 : 0);
         }
         ASSERT_EQ(fake::sounds().size(), 1u);
         EXPECT_EQ(fake::sounds()[0].playback, kit::Playback::Loop);
@@ -76,24 +76,23 @@ TEST_F(ParentPlayTest, TheCountdownHandsOverToThePlayScreenOfTheMode) {
         SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
         loadFakeAssets();
         auto state = std::make_unique<PlayState>();
-        initPlayState(*state, mode, *assets, {0, 0});
+        initPlayState(*state, mode, {0, 0}, 0);
         ScreenDriver driver(new Ready(state.get()));
-        driver.frames(kCountdownFrames - 1);
-        EXPECT_NE(dynamic_cast<Ready*>(driver.current), nullptr);
+        auto* ready = static_cast<ScenePlay*>(driver.current);
+        driver.frames(kReadyShownFrames - 1);
+        EXPECT_EQ(ready->step, PlayStep::Goes);
         EXPECT_TRUE(state->readying);
         driver.frame();
+        // The game's ParentPlay then hands over to play; the state stays the game's.
+        EXPECT_EQ(ready->step, PlayStep::Starts);
         EXPECT_FALSE(state->readying);
-        auto* playing = dynamic_cast<ScenePlay*>(driver.current);
-        ASSERT_NE(playing, nullptr);
-        EXPECT_EQ(playing->playState, state.get());
-        EXPECT_EQ(dynamic_cast<PlayingRing*>(playing) != nullptr, mode == GameMode::Ring);
-        EXPECT_EQ(dynamic_cast<PlayingBlock*>(playing) != nullptr, mode == GameMode::Block);
+        EXPECT_EQ(driver.current, ready) << "only the ParentPlay hands over";
     }
 }
 
 TEST_F(ParentPlayTest, ANewGameStartsFresh) {
     auto state = std::make_unique<PlayState>();
-    initPlayState(*state, GameMode::Block, *assets, kAimStraightAhead);
+    initPlayState(*state, GameMode::Block, kAimStraightAhead, 0);
     EXPECT_EQ(state->score, 0);
     EXPECT_EQ(state->mode, GameMode::Block);
     EXPECT_EQ(state->ringLives, 5);
@@ -103,25 +102,23 @@ TEST_F(ParentPlayTest, ANewGameStartsFresh) {
     for (const Arrow& arrow : state->arrows) {
         EXPECT_FALSE(arrow.active);
         EXPECT_EQ(arrow.hitRadius, 4);
-        EXPECT_EQ(arrow.image.handle, assets->imgArrow.handle);
-        EXPECT_EQ(arrow.image.width, assets->imgArrow.width);
     }
     EXPECT_EQ(state->archer.bowState, BowState::Idle);
     EXPECT_EQ(state->archer.handX, 84);
 }
 
 // Closing the window ends the game on whatever screen it stands; the game
-// music must be silent afterwards, whatever that screen's destructor did.
+// music must be silent afterwards, and no screen of the game starts it on
+// its way out.
 TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
     const struct {
         const char* name;
         int framesBeforeTheEnd;  // right button down in the frame before the last
         bool pause;
-        bool musicPlayedLast;  // by the sub-screen's destructor, before the stop
     } cases[] = {
-        {"countdown", 10, false, true},
-        {"play", kCountdownFrames + 5, false, false},
-        {"pause", kCountdownFrames + 5, true, true},
+        {"countdown", 10, false},
+        {"play", kReadyShownFrames + 5, false},
+        {"pause", kReadyShownFrames + 5, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,14 +136,9 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
             fake::clearSounds();
         }
         const auto& sounds = fake::sounds();
-        ASSERT_FALSE(sounds.empty());
-        EXPECT_EQ(sounds.back().sound, assets->sndGame);
-        EXPECT_EQ(sounds.back().action, fake::SoundAction::Stop);
-        if (c.musicPlayedLast) {
-            ASSERT_EQ(sounds.size(), 2u);
-            EXPECT_EQ(sounds[0].sound, assets->sndGame);
-            EXPECT_EQ(sounds[0].action, fake::SoundAction::Play);
-        }
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0].sound, assets->sndGame);
+        EXPECT_EQ(sounds[0].action, fake::SoundAction::Stop);
         EXPECT_FALSE(kit::isSoundPlaying(assets->sndGame));
     }
 }
@@ -154,7 +146,7 @@ TEST_F(ParentPlayTest, EndingTheGameSilencesTheMusicAfterTheSubScreenHasGone) {
 TEST_F(ParentPlayTest, AScreenFromOutsideTheGameGoesToTheFrameLoop) {
     ScreenDriver driver(new ParentPlay(GameMode::Ring, kAimStraightAhead));
     Scene* game = driver.current;
-    driver.frames(kCountdownFrames + 2);
+    driver.frames(kReadyShownFrames + 2);
     fake::setButtons(kit::kMouseRight);
     driver.frame();
     fake::setButtons(0);
@@ -171,14 +163,11 @@ TEST_F(ParentPlayTest, AScreenFromOutsideTheGameGoesToTheFrameLoop) {
     driver.frame();
 
     EXPECT_NE(dynamic_cast<Title*>(driver.current), nullptr);
-    // The pause screen's destructor resumed the game music, then the game stopped it.
-    const auto& sounds = fake::sounds();
-    ASSERT_GE(sounds.size(), 2u);
-    const fake::SoundEvent& resumed = sounds[sounds.size() - 2];
-    EXPECT_EQ(resumed.sound, assets->sndGame);
-    EXPECT_EQ(resumed.action, fake::SoundAction::Play);
-    EXPECT_EQ(sounds.back().sound, assets->sndGame);
-    EXPECT_EQ(sounds.back().action, fake::SoundAction::Stop);
+    // The music the pause stopped is not resumed on the way out; the game stops it once more.
+    const std::vector<fake::SoundEvent> music = fake::soundEventsOf(assets->sndGame);
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0].action, fake::SoundAction::Stop);
+    EXPECT_EQ(fake::sounds().back().sound, assets->sndGame) << "the game goes after the title has come";
     EXPECT_FALSE(kit::isSoundPlaying(assets->sndGame));
     EXPECT_TRUE(kit::isSoundPlaying(assets->sndOpening));
 }

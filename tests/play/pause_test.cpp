@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/assets.h"
@@ -14,8 +14,7 @@
 #include "fake/harness.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
-#include "play/play_state.h"
-#include "play/playing.h"
+#include "rules/play_state.h"
 
 namespace {
 
@@ -25,13 +24,15 @@ constexpr int kResumeX = 290;
 constexpr int kTitleX = 500;
 constexpr int kButtonY = 370;
 
+constexpr int kReadyShownFrames = 121;
+
 class PauseTest : public FreshStartTest {
 protected:
-    // A game in the middle of ring or block mode; the test owns the state, as
-    // the game's ParentPlay would.
+    // A game in the middle of ring or block mode on the pause screen alone;
+    // the test owns the state, as the game's ParentPlay would.
     void startGame(GameMode mode) {
         state = std::make_unique<PlayState>();
-        initPlayState(*state, mode, *assets, {0, 0});
+        initPlayState(*state, mode, {0, 0}, 0);
         state->readying = false;
         state->score = 42;
         state->ringLives = 3;
@@ -41,13 +42,35 @@ protected:
         driver = std::make_unique<ScreenDriver>(new Pause(state.get()));
     }
 
+    // What came of the pause screen's last frame.
+    PlayStep lastStep() const { return static_cast<const ScenePlay*>(driver->current)->step; }
+
+    // A new game of the mode through its ParentPlay, in its first frame of
+    // play with the mouse at (x, y) and no button down.
+    void playGame(GameMode mode, int x, int y) {
+        fake::placeMouse(x, y);
+        driver = std::make_unique<ScreenDriver>(new ParentPlay(mode, {x, y}));
+        driver->frames(kReadyShownFrames + 1);
+    }
+
+    // The right button pressed and let go with `held` kept down: the pause
+    // screen shows from the next frame.
+    void pauseWithRight(int x, int y, int held = 0) {
+        fake::placeMouse(x, y, held | kit::kMouseRight);
+        driver->frame();
+        fake::placeMouse(x, y, held);
+        driver->frame();
+    }
+
     TempWorkDir dir;
     std::unique_ptr<PlayState> state;
     std::unique_ptr<ScreenDriver> driver;  // destroyed before the state it uses
 };
 
 TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
-    startGame(GameMode::Ring);
+    playGame(GameMode::Ring, kAimStraightAhead.x, kAimStraightAhead.y);
+    fake::clearSounds();
+    pauseWithRight(kAimStraightAhead.x, kAimStraightAhead.y);
     std::vector<fake::SoundEvent> music = fake::soundEventsOf(assets->sndGame);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].action, fake::SoundAction::Stop);
@@ -68,7 +91,7 @@ TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
     EXPECT_EQ(veil[2].kind, fake::Draw::Blend);
     EXPECT_EQ(veil[2].blend, kit::Blend::Off);
     EXPECT_EQ(veil[2].weight, 0);
-    EXPECT_NE(fake::findText("SCORE:0042"), nullptr);
+    EXPECT_NE(fake::findText("SCORE:0000"), nullptr);
 
     const fake::DrawCall* banner = fake::findText("PAUSE");
     ASSERT_NE(banner, nullptr);
@@ -99,22 +122,21 @@ class PauseResumeTest : public PauseTest, public testing::WithParamInterface<Res
 
 TEST_P(PauseResumeTest, ResumesOnceWithTheSameGameAndTheMusicWhereItStopped) {
     const ResumeCase& c = GetParam();
-    startGame(c.mode);
+    playGame(c.mode, 0, 0);
+    Scene* game = driver->current;
+    fake::clearSounds();
+    pauseWithRight(0, 0);
     driver->frame();
     fake::placeMouse(c.x, c.y, c.releasedBits);
     ASSERT_TRUE(driver->frame());
-    ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr) << "a press alone resumes nothing";
+    ASSERT_NE(fake::findText("PAUSE"), nullptr) << "a press alone resumes nothing";
 
     fake::placeMouse(c.x, c.y);
     driver->frame();
-    auto* play = dynamic_cast<ScenePlay*>(driver->current);
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->playState, state.get());
-    if (c.mode == GameMode::Ring) {
-        EXPECT_NE(dynamic_cast<PlayingRing*>(play), nullptr);
-    } else {
-        EXPECT_NE(dynamic_cast<PlayingBlock*>(play), nullptr);
-    }
+    driver->frame();
+    EXPECT_EQ(driver->current, game);
+    EXPECT_EQ(fake::findText("PAUSE"), nullptr);
+    EXPECT_EQ(fake::findText("READY?"), nullptr) << "the same game goes on in play";
     EXPECT_EQ(fake::playCount(assets->sndOpening), 0) << "no title screen";
     std::vector<fake::SoundEvent> music = fake::soundEventsOf(assets->sndGame);
     ASSERT_EQ(music.size(), 2u);
@@ -152,46 +174,48 @@ TEST_F(PauseTest, ADrawEndedInThePauseShootsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startGame(GameMode::Ring);
-        state->archer.bowState = BowState::Drawing;
-        state->archer.drawStrength = 30;
-        auto arrowsActive = [this] {
-            return std::count_if(std::begin(state->arrows), std::end(state->arrows),
-                                 [](const Arrow& arrow) { return arrow.active; });
-        };
-        const long arrowsBefore = arrowsActive();
+        playGame(GameMode::Ring, kResumeX, kButtonY);
+        const std::pair<int, int> rest = handDrawnAt();
+        // Thirty frames of a draw, held into the pause.
+        fake::placeMouse(kResumeX, kButtonY, kit::kMouseLeft);
+        driver->frames(30);
+        pauseWithRight(kResumeX, kButtonY, kit::kMouseLeft);
+        fake::clearSounds();
         fake::placeMouse(kResumeX, kButtonY, c.pressBits);
         driver->frame();
         for (int frame = 0; frame < 3; ++frame) {
             fake::placeMouse(kResumeX, kButtonY, c.heldBits);
             driver->frame();
         }
-        ASSERT_NE(dynamic_cast<PlayingRing*>(driver->current), nullptr);
-        EXPECT_EQ(state->archer.bowState, c.bowInGame);
+        ASSERT_EQ(fake::findText("PAUSE"), nullptr);
+        EXPECT_EQ(handDrawnAt() == rest, c.bowInGame == BowState::Idle) << "the hand back at rest: the bow idle";
         fake::placeMouse(kResumeX, kButtonY);
         driver->frame();
-        EXPECT_EQ(arrowsActive() - arrowsBefore, c.arrowsShot);
+        EXPECT_EQ(fake::playCount(assets->sndShot), c.arrowsShot);
         driver.reset();
     }
 }
 
 TEST_F(PauseTest, ADrawLetGoInThePauseStartsTheNextDrawFromNothing) {
-    startGame(GameMode::Ring);
-    state->archer.bowState = BowState::Drawing;
-    state->archer.drawStrength = 30;
+    playGame(GameMode::Ring, kResumeX, kButtonY);
+    const int heldFrames = 5;
+    fake::placeMouse(kResumeX, kButtonY, kit::kMouseLeft);
+    driver->frames(heldFrames);
+    const std::pair<int, int> firstDraw = handDrawnAt();
+    driver->frames(30 - heldFrames);
+    pauseWithRight(kResumeX, kButtonY, kit::kMouseLeft);
     fake::placeMouse(kResumeX, kButtonY, kit::kMouseLeft);
     driver->frame();
     fake::placeMouse(kResumeX, kButtonY);
     driver->frame();
-    ASSERT_NE(dynamic_cast<PlayingRing*>(driver->current), nullptr);
 
-    const int heldFrames = 5;
     for (int frame = 0; frame < heldFrames; ++frame) {
         fake::placeMouse(kResumeX, kButtonY, kit::kMouseLeft);
         driver->frame();
     }
-    // One step of strength a frame, from nothing.
-    EXPECT_EQ(state->archer.drawStrength, heldFrames);
+    ASSERT_EQ(fake::findText("PAUSE"), nullptr);
+    // One step of strength a frame, from nothing: the hand where the first draw had it.
+    EXPECT_EQ(handDrawnAt(), firstDraw);
 }
 
 TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
@@ -199,11 +223,11 @@ TEST_F(PauseTest, HeldRightButtonWaitsForItsRelease) {
     for (int i = 0; i < 5; ++i) {
         fake::placeMouse(0, 0, kit::kMouseRight);
         driver->frame();
-        ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr) << "frame " << i;
+        ASSERT_EQ(lastStep(), PlayStep::Stands) << "frame " << i;
     }
     fake::placeMouse(0, 0);
     driver->frame();
-    EXPECT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
+    EXPECT_EQ(lastStep(), PlayStep::Resumes);
 }
 
 TEST_F(PauseTest, TitleEntryAbandonsTheGameForTheTitleScreen) {
@@ -229,19 +253,17 @@ TEST_F(PauseTest, GameStateIsUntouchedWhilePaused) {
     for (const Step& step : steps) {
         fake::placeMouse(step.x, step.y, step.buttons);
         driver->frame();
-        ASSERT_NE(dynamic_cast<Pause*>(driver->current), nullptr);
+        ASSERT_EQ(lastStep(), PlayStep::Stands);
     }
     fake::placeMouse(0, 0);
     driver->frame();
-    ASSERT_NE(dynamic_cast<PlayingBlock*>(driver->current), nullptr);
+    ASSERT_EQ(lastStep(), PlayStep::Resumes);
     EXPECT_EQ(std::memcmp(before.data(), state.get(), sizeof(PlayState)), 0);
 }
 
 }  // namespace
 
 namespace {
-
-constexpr int kCountdownFrames = 121;
 
 // Esc pauses as the right button does, and in the countdown as well; Esc on
 // the pause screen goes on with the game.
@@ -253,8 +275,8 @@ TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
         bool inCountdown;
     };
     const Case cases[] = {
-        {"ring play", GameMode::Ring, kCountdownFrames + 10, false},
-        {"block play", GameMode::Block, kCountdownFrames + 10, false},
+        {"ring play", GameMode::Ring, kReadyShownFrames + 10, false},
+        {"block play", GameMode::Block, kReadyShownFrames + 10, false},
         {"the countdown", GameMode::Block, 30, true},
     };
     for (const Case& c : cases) {
@@ -288,7 +310,7 @@ TEST(EscTest, PausesTheGameAndGoesOnWithIt) {
         if (c.inCountdown) {
             EXPECT_NE(fake::findText("READY?"), nullptr) << "the countdown begins again";
             EXPECT_EQ(fake::playCount(assets->sndGame), 0);
-            driver.frames(kCountdownFrames);
+            driver.frames(kReadyShownFrames);
             EXPECT_EQ(fake::findText("READY?"), nullptr);
             ASSERT_EQ(fake::playCount(assets->sndGame), 1);
             EXPECT_TRUE(gameMusic().back().fromStart);

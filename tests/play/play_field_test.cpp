@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/assets.h"
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "play/play_state.h"
+#include "rules/play_state.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
 
     std::unique_ptr<PlayState> game(GameMode mode, bool readying) {
         auto state = std::make_unique<PlayState>();
-        initPlayState(*state, mode, *assets, kAimStraightAhead);
+        initPlayState(*state, mode, kAimStraightAhead, 0);
         state->readying = readying;
         fake::clearDraws();
         return state;
@@ -169,6 +170,142 @@ TEST_F(PlayFieldTest, BlockModeShowsTheBirdsLevelAndNoRing) {
         EXPECT_EQ(orderOf(assets->imgRingBack.handle), -1);
         EXPECT_EQ(orderOf(assets->imgRingFront.handle), -1);
         EXPECT_LT(orderOfText("SCORE:0000"), orderOf(assets->imgLifeOn.handle));
+    }
+}
+
+TEST_F(PlayFieldTest, TheArcherIsDrawnWithTheNockedArrowAndTwoStringLines) {
+    fake::clearDraws();
+    Archer archer{};
+    resetArcher(archer, {700, 200});
+    const int aim = archer.aim;
+    ASSERT_GT(aim, 0);
+    drawArcher(archer);
+
+    const auto& draws = fake::draws();
+    ASSERT_EQ(draws.size(), 6u);
+    EXPECT_EQ(draws[0].kind, fake::Draw::Image);
+    EXPECT_EQ(draws[0].image, assets->imgShooterBody.handle);
+    EXPECT_EQ(draws[0].x, 40);
+    EXPECT_EQ(draws[0].y, 445);
+
+    EXPECT_EQ(draws[1].kind, fake::Draw::ImageTurnedAbout);
+    EXPECT_EQ(draws[1].image, assets->imgShooterArm.handle);
+    EXPECT_EQ(draws[1].x, 61);
+    EXPECT_EQ(draws[1].y, 518);
+    EXPECT_EQ(draws[1].x2, 21);
+    EXPECT_EQ(draws[1].y2, 73);
+    EXPECT_DOUBLE_EQ(draws[1].radians, -aim * 0.017453292);
+
+    EXPECT_EQ(draws[2].kind, fake::Draw::ImageTurned);
+    EXPECT_EQ(draws[2].image, assets->imgHand.handle);
+    EXPECT_EQ(draws[2].x, archer.handX);
+    EXPECT_EQ(draws[2].y, archer.handY);
+    EXPECT_DOUBLE_EQ(draws[2].radians, -aim * 0.017453292);
+
+    EXPECT_EQ(draws[3].kind, fake::Draw::ImageTurnedAbout);
+    EXPECT_EQ(draws[3].image, assets->imgArrow.handle);
+    EXPECT_EQ(draws[3].x, archer.handX);
+    EXPECT_EQ(draws[3].y, archer.handY);
+    EXPECT_EQ(draws[3].x2, 0);
+    EXPECT_EQ(draws[3].y2, assets->imgArrow.height / 2);
+
+    for (int line : {4, 5}) {
+        EXPECT_EQ(draws[line].kind, fake::Draw::Line);
+        EXPECT_EQ(draws[line].x, archer.handX);
+        EXPECT_EQ(draws[line].y, archer.handY);
+        EXPECT_EQ(draws[line].color, kit::color(0, 0, 0));
+        EXPECT_EQ(draws[line].thickness, 1);
+    }
+    EXPECT_EQ(draws[4].x2, archer.stringTopX);
+    EXPECT_EQ(draws[4].y2, archer.stringTopY);
+    EXPECT_EQ(draws[5].x2, archer.stringBottomX);
+    EXPECT_EQ(draws[5].y2, archer.stringBottomY);
+    for (const fake::DrawCall& call : draws) {
+        if (call.kind != fake::Draw::Line) {
+            EXPECT_TRUE(call.transparent);
+        }
+    }
+}
+
+TEST_F(PlayFieldTest, JustReleasedTheArchersStringIsOneStraightLine) {
+    fake::clearDraws();
+    Archer archer{};
+    resetArcher(archer, kAimStraightAhead);
+    archer.bowState = BowState::Released;
+    drawArcher(archer);
+
+    const auto& draws = fake::draws();
+    ASSERT_EQ(draws.size(), 4u);
+    for (const fake::DrawCall& call : draws) EXPECT_NE(call.image, assets->imgArrow.handle);
+    EXPECT_EQ(draws[3].kind, fake::Draw::Line);
+    EXPECT_EQ(draws[3].x, archer.stringBottomX);
+    EXPECT_EQ(draws[3].y, archer.stringBottomY);
+    EXPECT_EQ(draws[3].x2, archer.stringTopX);
+    EXPECT_EQ(draws[3].y2, archer.stringTopY);
+}
+
+TEST_F(PlayFieldTest, AnArrowIsDrawnFromTheTailAlongItsAngle) {
+    Arrow arrow{};
+    arrow.tailX = -3.7f;
+    arrow.tailY = 100.9f;
+    arrow.angle = 300;
+    fake::clearDraws();
+    drawArrow(arrow);
+    ASSERT_EQ(fake::draws().size(), 1u);
+    const fake::DrawCall& call = fake::draws()[0];
+    EXPECT_EQ(call.kind, fake::Draw::ImageTurnedAbout);
+    EXPECT_EQ(call.image, assets->imgArrow.handle);
+    EXPECT_EQ(call.x, -3);
+    EXPECT_EQ(call.y, 100);
+    EXPECT_EQ(call.x2, 0);
+    EXPECT_EQ(call.y2, assets->imgArrow.height / 2);
+    EXPECT_DOUBLE_EQ(call.radians, -300 * 0.017453292);
+    EXPECT_TRUE(call.transparent);
+}
+
+TEST_F(PlayFieldTest, BothHalvesOfTheRingAreCentredOnItAndTurnedByItsTilt) {
+    auto state = game(GameMode::Ring, false);
+    state->ring.x = 420;
+    state->ring.y = 260;
+    state->ring.tilt = 60;
+    drawPlayField(*state);
+
+    const int images[] = {assets->imgRingBack.handle, assets->imgRingFront.handle};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(fake::findImage(images[i]), nullptr);
+        const fake::DrawCall& draw = *fake::findImage(images[i]);
+        EXPECT_EQ(draw.kind, fake::Draw::ImageTurnedAbout);
+        EXPECT_EQ(draw.image, images[i]);
+        EXPECT_EQ(draw.x, 420);
+        EXPECT_EQ(draw.y, 260);
+        EXPECT_EQ(draw.x2, 40);  // the centre of the 80 x 24 cell
+        EXPECT_EQ(draw.y2, 12);
+        EXPECT_EQ(draw.scale, 1.0);
+        // Counter-clockwise on screen: the kit turns positive angles clockwise.
+        EXPECT_NEAR(draw.radians, -60 * 0.017453292, 1e-9);
+        EXPECT_TRUE(draw.transparent);
+    }
+}
+
+TEST_F(PlayFieldTest, RingLevelTextNamesTheLevelAndThePassesInIt) {
+    struct Case {
+        int passCount;
+        const char* text;
+    };
+    const Case cases[] = {{0, "Lv-1 0/5"},    {8, "Lv-2 3/5"},    {24, "Lv-5 4/5"},
+                          {25, "Lv-MAX 0/5"}, {29, "Lv-MAX 4/5"}, {30, "Lv-MAX 0/5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto state = game(GameMode::Ring, false);
+        state->ring.passCount = c.passCount;
+        drawPlayField(*state);
+
+        const fake::DrawCall* text = fake::findText(c.text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x, 15);
+        EXPECT_EQ(text->y, 54);
+        EXPECT_EQ(text->color, kit::color(255, 255, 0));
+        EXPECT_EQ(text->font, assets->fontHud);
     }
 }
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/assets.h"
 #include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "play/block_game.h"
 #include "play/game_over.h"
-#include "play/pause.h"
 
 namespace {
 
@@ -151,13 +151,13 @@ TEST_F(BlockGame, ArrowsStillScoreInTheFrameTheLastLifeIsLost) {
     EXPECT_EQ(fake::playCount(assets->sndMiss), 1);
     EXPECT_EQ(fake::playCount(assets->sndHit1), 1);
     EXPECT_NE(fake::findText("SCORE:0001"), nullptr);
-    auto* result = dynamic_cast<GameOver*>(driver.current);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->playState->score, 1);
+    ASSERT_EQ(lastStep(), PlayStep::Ends);
+    EXPECT_EQ(state.score, 1);
 
-    // The result screen records the final score as the block-mode best.
+    // The result screen that the game's ParentPlay then shows records the
+    // final score as the block-mode best.
     delete driver.current;
-    driver.current = nullptr;
+    driver.current = new GameOver(&state);
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 1));
 }
 
@@ -170,20 +170,19 @@ TEST_F(BlockGame, ARightClickPausesUnlessTheGameEndsInThatFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.livesBefore);
         delete driver.current;
-        driver.current = new PlayingBlock(&state);
-        initPlayState(state, GameMode::Block, *assets, {0, 0});
+        driver.current = new Playing(&state);
+        startPlay();
         calmSky();
         state.blockLives = c.livesBefore;
         placeCrow(0, 200, 632, 2);  // falls out on the second frame
 
         fake::setButtons(kit::kMouseRight);
         driver.frame();
-        ASSERT_NE(dynamic_cast<PlayingBlock*>(driver.current), nullptr);
+        ASSERT_EQ(lastStep(), PlayStep::Goes);
         fake::setButtons(0);
         driver.frame();
         EXPECT_EQ(state.blockLives, c.livesBefore - 1);
-        EXPECT_EQ(dynamic_cast<GameOver*>(driver.current) != nullptr, c.ends);
-        EXPECT_EQ(dynamic_cast<Pause*>(driver.current) != nullptr, !c.ends);
+        EXPECT_EQ(lastStep(), c.ends ? PlayStep::Ends : PlayStep::Pauses);
     }
 }
 
@@ -223,7 +222,7 @@ TEST_F(BlockGame, AnArrowLeavingTheFieldCostsNoLife) {
     EXPECT_FALSE(state.arrows[0].active);
     EXPECT_EQ(state.blockLives, 2);
     EXPECT_EQ(state.ringLives, kRingLives);
-    EXPECT_NE(dynamic_cast<PlayingBlock*>(driver.current), nullptr);
+    EXPECT_EQ(lastStep(), PlayStep::Goes);
 }
 
 }  // namespace

@@ -5,22 +5,23 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "app/assets.h"
 #include "app/input.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
 #include "menus/title.h"
-#include "play/arrows.h"
 #include "play/parent_play.h"
-#include "play/pause.h"
-#include "play/play_state.h"
 #include "play/playing.h"
-#include "play/ring.h"
+#include "rules/arrows.h"
+#include "rules/play_state.h"
+#include "rules/ring.h"
 
 namespace {
 
 constexpr int kFullPush = 32767;
+constexpr int kReadyShownFrames = 121;
 
 // 20 pixels a byte in the fake button font: "再開" spans x 250-330, y 350-390.
 constexpr int kResumeX = 290;
@@ -48,15 +49,12 @@ protected:
         loadFakeAssets();
         input = InputState{};
         fake::setMouse(700, 489);
-        initPlayState(state, GameMode::Ring, *assets, {700, 489});
+        initPlayState(state, GameMode::Ring, {700, 489}, 0);
         state.readying = false;
         kit::setAimCentre({state.archer.restHandX, state.archer.restHandY});
-        driver = std::make_unique<ScreenDriver>(new PlayingRing(&state));
+        driver = std::make_unique<ScreenDriver>(new Playing(&state));
         driver->frame();
     }
-
-    bool paused() const { return dynamic_cast<Pause*>(driver->current) != nullptr; }
-    bool playing() const { return dynamic_cast<PlayingRing*>(driver->current) != nullptr; }
 
     int arrowsInFlight() const {
         int count = 0;
@@ -130,22 +128,28 @@ TEST_F(PlayingPadTest, AnUnpluggedPadPausesTheGameAndItsDrawLoosesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        driver = std::make_unique<ScreenDriver>(new ParentPlay(GameMode::Ring, {700, 489}));
+        driver->frames(kReadyShownFrames + 1);
+        const std::pair<int, int> rest = handDrawnAt();
         fake::setPadButtons(kit::kMouseLeft);
         driver->frames(12);
-        ASSERT_EQ(state.archer.bowState, BowState::Drawing);
+        ASSERT_NE(handDrawnAt(), rest) << "the bow is drawn";
 
         fake::unplugPad();
         driver->frame();
-        EXPECT_TRUE(paused());
+        driver->frame();
+        EXPECT_NE(fake::findText("PAUSE"), nullptr);
         driver->frames(30);
-        EXPECT_TRUE(paused());
+        EXPECT_NE(fake::findText("PAUSE"), nullptr);
 
         c.goOn(*driver);
-        ASSERT_TRUE(playing());
+        fake::setMouse(700, 489);
         driver->frames(30);
+        ASSERT_EQ(fake::findText("PAUSE"), nullptr);
         EXPECT_EQ(fake::playCount(assets->sndShot), 0);
-        EXPECT_EQ(arrowsInFlight(), 0);
-        EXPECT_EQ(state.archer.bowState, BowState::Idle);
+        EXPECT_EQ(fake::drawsOf(fake::Draw::ImageTurnedAbout, assets->imgArrow.handle).size(), 1u)
+            << "only the arrow on the string";
+        EXPECT_EQ(handDrawnAt(), rest) << "the bow at rest";
     }
 }
 
@@ -233,11 +237,10 @@ TEST(PadStory, AWholeGameOfEachModeIsPlayedWithThePad) {
         pressA();
         ASSERT_NE(dynamic_cast<ParentPlay*>(driver.current), nullptr);
 
-        // Down at the ground before the archer's feet, then shots until the end.
+        // Down at the ground before the archer's feet, then shots until the
+        // result, after the jingle's banner.
         push(0, kFullPush, 30);
         for (int frame = 0; frame < 20000 && fake::findText("リトライ") == nullptr; ++frame) {
-            // The result shows once the jingle has played.
-            if (fake::findText("GAME OVER") != nullptr) fake::finishSound(assets->sndGameover);
             if (c.mode == GameMode::Ring && frame % 40 == 0) {
                 pressA();
             } else {

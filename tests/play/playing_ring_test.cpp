@@ -11,9 +11,7 @@
 #include "fake/by_hand.h"
 #include "fake/fake_kit.h"
 #include "fake/harness.h"
-#include "play/game_over.h"
-#include "play/pause.h"
-#include "play/play_state.h"
+#include "rules/play_state.h"
 
 namespace {
 
@@ -33,9 +31,9 @@ protected:
         driver.reset();
         startFresh();
         fake::setMouse(kAimStraightAhead.x, kAimStraightAhead.y);
-        initPlayState(state, GameMode::Ring, *assets, kAimStraightAhead);
+        initPlayState(state, GameMode::Ring, kAimStraightAhead, 0);
         state.readying = false;
-        driver = std::make_unique<ScreenDriver>(new PlayingRing(&state));
+        driver = std::make_unique<ScreenDriver>(new Playing(&state));
     }
 
     void placeRingAt(int x, int y, int tilt) {
@@ -80,7 +78,8 @@ protected:
         }
     }
 
-    bool playing() const { return dynamic_cast<PlayingRing*>(driver->current) != nullptr; }
+    // What came of the last frame's rules.
+    PlayStep lastStep() const { return static_cast<const ScenePlay*>(driver->current)->step; }
 
     std::vector<int> soundsPlayed() const {
         std::vector<int> played;
@@ -125,7 +124,7 @@ TEST_F(PlayingRingTest, ArrowStrikingARimEndBouncesTumblesNeverPassesAndCostsALi
     EXPECT_FALSE(arrow.active);
     EXPECT_EQ(state.ringLives, kRingLives - 1);
     EXPECT_EQ(fake::playCount(assets->sndHit1), 1);
-    EXPECT_TRUE(playing());
+    EXPECT_EQ(lastStep(), PlayStep::Goes);
 }
 
 TEST_F(PlayingRingTest, ArrowThatPassedStillBouncesButCostsNothingWhenItLeaves) {
@@ -185,7 +184,7 @@ TEST_F(PlayingRingTest, FifthPassOfLevelOneWithThreeLivesScoresFourAndLevelsUp) 
     EXPECT_EQ(soundsPlayed(), (std::vector<int>{assets->sndRing, assets->sndLvup}));
     EXPECT_NE(fake::findText("Lv-2 0/5"), nullptr);
     EXPECT_EQ(state.ring.tilt, 75);  // placed for level 2 with a lean of 0
-    EXPECT_TRUE(playing());
+    EXPECT_EQ(lastStep(), PlayStep::Goes);
 }
 
 TEST_F(PlayingRingTest, LevelTextReadsLv5After24PassesAndLvMaxAfter25) {
@@ -219,7 +218,7 @@ TEST_F(PlayingRingTest, ThirtiethPassClearsTheGameInThatFrame) {
     EXPECT_EQ(state.ring.y, before.y);
     EXPECT_EQ(state.ring.tilt, before.tilt);
     EXPECT_TRUE(fake::randomMaxes().empty());
-    EXPECT_NE(dynamic_cast<GameOver*>(driver->current), nullptr);
+    EXPECT_EQ(lastStep(), PlayStep::Ends);
 }
 
 TEST_F(PlayingRingTest, FurtherPassInTheFrameOfTheClearScoresSixAndMovesNothing) {
@@ -260,7 +259,7 @@ TEST_F(PlayingRingTest, LevelCompletedInTheFrameTheLastLifeIsLostRefillsTheLives
         EXPECT_EQ(state.score, score + 1);
         EXPECT_EQ(state.ringLives, kRingLives);
         EXPECT_EQ(state.ring.passCount, 5);
-        EXPECT_TRUE(playing());
+        EXPECT_EQ(lastStep(), PlayStep::Goes);
     }
 }
 
@@ -276,8 +275,7 @@ TEST_F(PlayingRingTest, RightButtonReleasePausesUnlessTheGameEndsInThatFrame) {
         fake::setButtons(0);
         frame();
 
-        EXPECT_EQ(dynamic_cast<GameOver*>(driver->current) != nullptr, lastLifeGoes);
-        EXPECT_EQ(dynamic_cast<Pause*>(driver->current) != nullptr, !lastLifeGoes);
+        EXPECT_EQ(lastStep(), lastLifeGoes ? PlayStep::Ends : PlayStep::Pauses);
     }
 }
 
@@ -343,12 +341,12 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
                         257, 147, 9,  284, 186, 9,  221, 202, 10, 257, 54, 0,  222, 19, 4,  207, 88,  0,
                         273, 209, 11, 29,  151, 14, 259, 205, 12, 314, 88, 11, 339, 83, 3,  78,  46,  3,
                         331, 176, 5,  350, 220, 15, 107, 180, 5,  212, 78, 1,  40,  10, 3,  162, 185, 12});
-    initPlayState(state, GameMode::Ring, *assets, kAimStraightAhead);
+    initPlayState(state, GameMode::Ring, kAimStraightAhead, 0);
     state.readying = false;
     RingPlayer player(state);
 
     int shots = 0;
-    while (playing() && shots < 40) {
+    while (lastStep() != PlayStep::Ends && shots < 40) {
         while (state.archer.bowState != BowState::Idle) frame();
         RingPlayer::Shot shot{};
         ASSERT_TRUE(player.planShot(shot)) << "no shot found for the ring at (" << state.ring.x << ", " << state.ring.y
@@ -360,7 +358,7 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
         fake::setButtons(0);
         ++shots;
         const int passes = state.ring.passCount;
-        for (int i = 0; i < 300 && playing() && state.ring.passCount == passes; ++i) frame();
+        for (int i = 0; i < 300 && lastStep() != PlayStep::Ends && state.ring.passCount == passes; ++i) frame();
         ASSERT_EQ(state.ring.passCount, passes + 1) << "shot " << shots << " missed";
         ASSERT_EQ(state.ringLives, kRingLives);
     }
@@ -369,7 +367,7 @@ TEST_F(PlayingRingTest, PlayerWhoNeverMissesClearsTheGameWith210) {
     EXPECT_EQ(fake::playCount(assets->sndShot), 30);
     EXPECT_TRUE(state.cleared);
     EXPECT_EQ(state.score, 210);
-    EXPECT_NE(dynamic_cast<GameOver*>(driver->current), nullptr);
+    EXPECT_EQ(lastStep(), PlayStep::Ends);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "play/replay.h"
+#include "replays/replay_check.h"
+#include "saves/replay_files.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,9 +95,9 @@ protected:
     }
 
     static Replay readLast(GameMode mode) {
-        Replay replay{};
-        EXPECT_EQ(readReplayFile(lastReplayPath(mode).c_str(), replay), "");
-        return replay;
+        const ReplayCheck check = checkReplayFile(lastReplayPath(mode).c_str());
+        EXPECT_EQ(check.problem(), "");
+        return check.replay;
     }
 
     TempWorkDir workDir;
@@ -245,6 +245,10 @@ protected:
     std::vector<std::uint8_t> good;
 };
 
+void put16(std::vector<std::uint8_t>& bytes, std::size_t at, int value) {
+    for (int i = 0; i < 2; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -255,18 +259,42 @@ std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return value;
 }
 
+// The header's last four bytes: the input's length in format 3; in format 2
+// the arrow's length and the archer's height, two bytes each.
+constexpr std::size_t kInputLengthAt = 25;
+
+// The same game as format 2 wrote it, with these sizes of its pictures.
+void asFormat2(std::vector<std::uint8_t>& bytes, int arrowLength, int bodyHeight) {
+    put16(bytes, 4, 2);
+    put16(bytes, kInputLengthAt, arrowLength);
+    put16(bytes, kInputLengthAt + 2, bodyHeight);
+}
+
 TEST_F(BadReplayTest, EachFaultIsNamedInOneLine) {
+    const std::string size = std::to_string(good.size());
+    const std::string sizeLess1 = std::to_string(good.size() - 1);
     const struct {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> spoil;
-        const char* reason;
+        std::string reason;  // how the line begins; empty: no fault
     } cases[] = {
         {"empty", [](auto& bytes) { bytes.clear(); }, "empty file"},
         {"random bytes", [](auto& bytes) { for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + 7); },
          "not a replay"},
         {"header cut", [](auto& bytes) { bytes.resize(20); }, "truncated"},
-        {"a byte of the frames lost", [](auto& bytes) { bytes.erase(bytes.begin() + 31); }, "truncated or broken"},
-        {"other format", [](auto& bytes) { bytes[4] = 1; }, "replay format 1, this game reads format 2"},
+        {"cut short", [](auto& bytes) { bytes.pop_back(); },
+         "truncated: " + sizeLess1 + " bytes of the " + size + " its header promises"},
+        {"a byte more", [](auto& bytes) { bytes.insert(bytes.begin() + 31, 0); }, "broken: longer than its header says"},
+        {"a byte of the frames lost",
+         [](auto& bytes) {
+             bytes.erase(bytes.begin() + 31);
+             put32(bytes, kInputLengthAt, get32(bytes, kInputLengthAt) - 1);
+         },
+         "truncated or broken"},
+        {"other format", [](auto& bytes) { bytes[4] = 1; }, "replay format 1, this game reads formats 2 and 3"},
+        {"format 2 with the rules' sizes", [](auto& bytes) { asFormat2(bytes, 48, 105); }, ""},
+        {"format 2 with a longer arrow", [](auto& bytes) { asFormat2(bytes, 144, 105); },
+         "played with a 144-pixel arrow and a 105-pixel archer, this game's are 48 and 105"},
         {"newer game", [](auto& bytes) { bytes[6] = 99; }, "recorded by version 99."},
         {"2^31 frames", [](auto& bytes) { put32(bytes, bytes.size() - 8, 1u << 31); },
          "claims 2147483648 frames, more than a replay holds"},
@@ -283,7 +311,11 @@ TEST_F(BadReplayTest, EachFaultIsNamedInOneLine) {
         std::string reason = decodeReplay(bytes.data(), bytes.size(), replay);
         ReplayResult reached{};
         if (reason.empty()) reason = checkReplay(replay, reached);
-        EXPECT_EQ(reason.substr(0, std::strlen(c.reason)), c.reason) << reason;
+        if (c.reason.empty()) {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason) << reason;
+        }
         EXPECT_EQ(reason.find('\n'), std::string::npos);
     }
 }

@@ -82,7 +82,7 @@ CASES = [
 
     # Forged and broken replays: refused with the verifier's line.
     ("score changed", post("x", forged(-12, "<i", 211)), refused("the game scores 210, the file says 211")),
-    ("frames changed", post("x", forged(-8, "<I", 7003)), refused("truncated or broken: its end claims 7003 frames")),
+    ("frames changed", post("x", forged(-8, "<I", 7003)), refused("truncated or broken: its end claims 7003 frames, it holds 7002")),
     ("checksum changed", post("x", forged(-4, "<I", 12345)),
      refused("the game ends in another state than the file's checksum says")),
     ("one input byte changed", post("x", one_input_byte_changed(RING_CLEARED)), (422, {})),
@@ -96,7 +96,7 @@ CASES = [
     ("an older version", post("x", forged(6, "<3H", 0, 9, 0)),
      (422, {"error": "recorded by version 0.9.0; this server checks games of version 1.0.0", "versions": ["1.0.0"]})),
     ("a newer version", post("x", forged(6, "<3H", 1, 1, 0)), (422, {"versions": ["1.0.0"]})),
-    ("a longer arrow", post("x", forged(25, "<H", 60)), refused("played with pictures of other sizes than the game's")),
+    ("a longer arrow", post("x", forged(25, "<H", 60)), refused("played with a 60-pixel arrow and a 105-pixel archer, this game's are 48 and 105")),
     ("the longest game a file may hold", post("x", replay_files.longest_game(RING_LOST)),
      refused("the game does not end in its 864000 frames")),
 

@@ -1,6 +1,7 @@
 # Pictures far larger than the game's own: a huge icon is scaled down and the
 # game starts; a huge arrow is a broken file, named in the error box, and the
-# game ends with exit code 1 instead of stalling.
+# game ends with exit code 1 instead of stalling. An arrow of another length
+# is named too, with both lengths.
 source "$(dirname "$0")/lib.sh"
 start_display
 mkdir -p "$WORK/game/data"
@@ -22,3 +23,12 @@ wait_for_error_box
 xdotool key --window "$BOX" Return
 expect_game_exit 1
 check "stderr does not name the arrow: $(cat "$WORK/stderr")" grep -q 'file = data/image/arrow.png' "$WORK/stderr"
+
+# An arrow of another length than the rules fly: named with both widths.
+convert -size 144x7 xc:white "$WORK/game/data/image/arrow.png"
+start_game
+wait_for_error_box
+xdotool key --window "$BOX" Return
+expect_game_exit 1
+check "stderr does not give the arrow's widths: $(cat "$WORK/stderr")" \
+  grep -q 'file = data/image/arrow.png.*width = 144, must be 48' <(tr '\n' ' ' <"$WORK/stderr")

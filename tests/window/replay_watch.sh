@@ -49,3 +49,10 @@ said=$("$GAME" --replay "$WORK/bad.nrp") && fail "--replay played a bad file" ||
 check "--replay said: $said" [ "$said" = "bad replay: not a replay" ]
 said=$("$GAME" --verify "$WORK/bad.nrp") && fail "--verify passed a bad file" || passed
 check "--verify said: $said" [ "$said" = "bad replay: not a replay" ]
+for arguments in "--verify" "--verify $WORK/bad.nrp $WORK/bad.nrp" "--replay"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$GAME" $arguments >"$WORK/said" 2>&1 || status=$?
+  check "nemoris $arguments ended with $status, not 2" [ $status -eq 2 ]
+  check "nemoris $arguments said: $(cat "$WORK/said")" grep -q '^usage: nemoris' "$WORK/said"
+done

@@ -1,6 +1,6 @@
-# Under Wine, a missing picture, a cut sound or a missing or broken face file
-# beside the program gets the error box naming the file, and exit code 1 once
-# the box is dismissed.
+# Under Wine, a missing picture, a cut sound, a missing or broken face file
+# beside the program, or an arrow of another length than the game's, gets the
+# error box naming the file, and exit code 1 once the box is dismissed.
 source "$(dirname "$0")/wine.sh"
 start_display
 
@@ -9,6 +9,7 @@ cases=(
   "data/sound/game.wav|head -c 5000 $WORK/pristine/data/sound/game.wav >data/sound/game.wav"
   "fonts/ipag.ttf|head -c 1000 $WORK/pristine/fonts/ipag.ttf >fonts/ipag.ttf"
   "fonts/RocknRollOne-Regular.ttf|rm fonts/RocknRollOne-Regular.ttf"
+  "data/image/arrow.png|convert -size 144x7 xc:white data/image/arrow.png"
 )
 unzip -q "$GAME" -d "$WORK/pristine"
 for case in "${cases[@]}"; do
