@@ -9,6 +9,8 @@ set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_cha
   src/platform/kit_sound_web.cpp)
 # The save file in the browser's storage.
 set(KIT_FILES_SOURCES src/platform/kit_files_posix.cpp src/platform/kit_files_web.cpp)
+# The boards' requests through the browser's fetch.
+set(KIT_NET_SOURCES src/platform/kit_net_web.cpp)
 
 # clang writes string literals in UTF-8 only; the game's texts are CP932
 # bytes. The game's sources are compiled from copies whose literals

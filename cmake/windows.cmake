@@ -9,6 +9,9 @@ set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_cha
   src/platform/kit_sound_desktop.cpp)
 # The save file beside the game, else in the player's %APPDATA%.
 set(KIT_FILES_SOURCES src/platform/kit_files_windows.cpp)
+# The boards' requests through Windows' own WinHTTP, each on a thread of its own.
+set(KIT_NET_SOURCES src/platform/kit_net_windows.cpp)
+set(KIT_NET_LIBRARIES winhttp)
 set(NEMORIS_PROGRAM_SOURCES packaging/windows/nemoris.rc)
 # One program with no DLLs of its own to go missing.
 add_link_options(-static -static-libgcc -static-libstdc++)

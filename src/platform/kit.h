@@ -242,6 +242,41 @@ void tidyPlayerFiles();
 // Makes the folder at `path` among the player's files, where writePlayerFile
 // puts the files in it; true when it is there. Its own folder must be there.
 bool makePlayerFolder(const char* path);
+// Removes the player's file at `path`, wherever writePlayerFile put it; true
+// when no such file is left.
+bool removePlayerFile(const char* path);
+// The names of the files in the folder at `path` among the player's files,
+// wherever writePlayerFile put them, each once, sorted; empty when none.
+std::vector<std::string> listPlayerFolder(const char* path);
+
+// The network
+//
+// Nothing here waits on it: a request goes out in the background and its
+// answer is looked for once a frame. Nothing reaches the network until the
+// game makes a request.
+
+struct HttpRequest {
+    std::string method;              // "GET", "POST"
+    std::string url;                 // http:// or https://, the query percent-encoded
+    std::vector<std::uint8_t> body;  // sent as it is; empty for none
+    std::string contentType;         // of the body
+};
+
+struct HttpAnswer {
+    int status;             // the HTTP status; 0 when no answer came in kRequestSeconds
+    std::string body;       // as the server sent it
+    int retryAfterSeconds;  // the answer's Retry-After in seconds; -1 without one
+};
+
+// From the start of a request to its answer's last byte: a server slower
+// than this counts as unreachable.
+constexpr int kRequestSeconds = 8;
+
+// Sends the request in the background; its handle, for takeAnswer.
+int startRequest(const HttpRequest& request);
+// False while the request is on its way; once it has come to an answer (or
+// to none), true once with `answer` filled in, and the handle is spent.
+bool takeAnswer(int request, HttpAnswer& answer);
 
 // Errors
 

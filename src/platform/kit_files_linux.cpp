@@ -5,6 +5,7 @@
 // starts the game in. Once a file is there, it is the one read and written.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,26 @@ void tidyPlayerFiles() {
     // Only the folders held: one another copy keeps too long may be mid-write.
     for (int held : heldFolders) posix::removeTemporaryFiles(held);
     unlockPlayerFiles();
+}
+
+// A file may be in both places, the player's own folder's hiding the game's:
+// neither must come back.
+bool removePlayerFile(const char* path) {
+    lockPlayerFiles();
+    std::string own = ownPath(path);
+    bool removed = (own.empty() || posix::removeFile(own.c_str())) && posix::removeFile(path);
+    unlockPlayerFiles();
+    return removed;
+}
+
+std::vector<std::string> listPlayerFolder(const char* path) {
+    std::vector<std::string> names;
+    posix::listFolder(path, names);
+    std::string own = ownPath(path);
+    if (!own.empty()) posix::listFolder(own.c_str(), names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 // Beside the game where its folder takes it, else in the player's own folder,

@@ -158,6 +158,25 @@ void removeTemporaryFiles(int folder) {
     closedir(entries);
 }
 
+bool removeFile(const char* path) {
+    struct stat info;
+    if (lstat(path, &info) == 0 && S_ISDIR(info.st_mode)) return false;
+    return unlink(path) == 0 || errno == ENOENT || errno == ENOTDIR;
+}
+
+void listFolder(const char* folder, std::vector<std::string>& names) {
+    DIR* entries = opendir(folder);
+    if (entries == nullptr) return;
+    while (dirent* entry = readdir(entries)) {
+        std::string path = std::string(folder) + "/" + entry->d_name;
+        struct stat info;
+        if (!isTemporaryName(entry->d_name) && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            names.push_back(entry->d_name);
+        }
+    }
+    closedir(entries);
+}
+
 int lockFolder(const char* folder) {
     // The folder itself is locked: nothing is created, so no link or file
     // another user put in a shared place is ever opened for writing.

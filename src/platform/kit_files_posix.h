@@ -2,6 +2,9 @@
 // kit_files_*.cpp say where they live and call these.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace kit::posix {
 
 // What kit::readPlayerFile and kit::writePlayerFile promise, at this path;
@@ -17,6 +20,11 @@ bool isKeptFromWrites(const char* path);
 // like save.dat.tmp-Ab12Cd) from the folder open as `folder`; the caller
 // holds it locked, so no write is in progress.
 void removeTemporaryFiles(int folder);
+// True when no file is left at the path; a folder there is left alone.
+bool removeFile(const char* path);
+// Adds the names of the regular files in the folder to `names`, leaving out
+// replaceFile's temporary files; nothing where there is no such folder.
+void listFolder(const char* folder, std::vector<std::string>& names);
 // Holds every other copy of the game off the folder until unlockFolder: a
 // handle, or -1 where the folder cannot be opened or another copy has held it
 // for seconds.

@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -128,5 +129,23 @@ void unlockPlayerFiles() {
 void tidyPlayerFiles() {}
 
 bool makePlayerFolder(const char* path) { return mkdir(stored(path).c_str(), 0777) == 0 || errno == EEXIST; }
+
+bool removePlayerFile(const char* path) {
+    lockPlayerFiles();
+    bool removed = posix::removeFile(stored(path).c_str());
+    // Without the browser's storage the files were only ever in the page's memory.
+    bool gone = removed && (storageKept() == 0 || sendToStorage() == 1);
+    unlockPlayerFiles();
+    return gone;
+}
+
+std::vector<std::string> listPlayerFolder(const char* path) {
+    lockPlayerFiles();
+    std::vector<std::string> names;
+    posix::listFolder(stored(path).c_str(), names);
+    unlockPlayerFiles();
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace kit

@@ -165,6 +165,43 @@ void unlockPlayerFiles() {
 // one is never more than one file, and the next write replaces it.
 void tidyPlayerFiles() {}
 
+// A file may be in both places, the roaming one hiding the game's: neither
+// must come back.
+bool removePlayerFile(const char* path) {
+    lockPlayerFiles();
+    bool removed = true;
+    for (const std::wstring& place : {roamingPath(path), widen(path)}) {
+        if (!place.empty() && !DeleteFileW(place.c_str())) {
+            DWORD why = GetLastError();
+            removed = removed && (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND);
+        }
+    }
+    unlockPlayerFiles();
+    return removed;
+}
+
+std::vector<std::string> listPlayerFolder(const char* path) {
+    std::vector<std::string> names;
+    for (const std::wstring& place : {roamingPath(path), widen(path)}) {
+        if (place.empty()) continue;
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((place + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            std::wstring name = found.cFileName;
+            // A write's file beside its target is not one of the player's files yet.
+            bool written = name.size() < 4 || name.compare(name.size() - 4, 4, L".new") != 0;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && written) {
+                names.push_back(narrow(found.cFileName));
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool makePlayerFolder(const char* path) {
     std::wstring local = widen(path);
     if (CreateDirectoryW(local.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;

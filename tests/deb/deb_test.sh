@@ -18,7 +18,7 @@ check "lintian found: $lintian_found" [ -z "$lintian_found" ]
 deb="$WORK/deb/nemoris_${VERSION}_$(dpkg --print-architecture).deb"
 check "no $(basename "$deb"); built: $(ls "$WORK/deb")" [ -f "$deb" ]
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-rocknroll fonts-ipafont-gothic; do
+for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libcurl4 fonts-rocknroll fonts-ipafont-gothic; do
   check "the package does not depend on $needed: $depends" grep -q "$needed" <<<"$depends"
 done
 
