@@ -1,10 +1,13 @@
 // ネモリス: the program. Loading hands over to the title screen, or, given a
-// replay, to the game it keeps; --verify checks a replay with no window.
+// replay, to the game it keeps; --verify checks a replay with no window;
+// --scores names the board that games are sent to.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/score_sender.h"
 #include "app/screens.h"
 #include "platform/kit.h"
 #include "saves/replay_files.h"
@@ -27,11 +30,20 @@ int verifyReplayFile(const char* path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> arguments = kit::programArguments(argc, argv);
+    std::vector<std::string> arguments = kit::programArguments(argc, argv);
+    auto scores = std::find(arguments.begin(), arguments.end(), "--scores");
+    if (scores != arguments.end()) {
+        if (scores + 1 == arguments.end()) {
+            std::fprintf(stderr, "usage: nemoris [--scores URL] [--verify FILE | --replay FILE]\n");
+            return 2;
+        }
+        commandLineBoard = *(scores + 1);
+        arguments.erase(scores, scores + 2);
+    }
     const std::string option = arguments.size() > 1 ? arguments[1] : "";
     if (option == "--verify" || option == "--replay") {
         if (arguments.size() != 3) {
-            std::fprintf(stderr, "usage: nemoris [--verify FILE | --replay FILE]\n");
+            std::fprintf(stderr, "usage: nemoris [--scores URL] [--verify FILE | --replay FILE]\n");
             return 2;
         }
         if (option == "--verify") return verifyReplayFile(arguments[2].c_str());

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/scene.h"
+#include "app/score_sender.h"
 #include "app/settings.h"
 #include "platform/kit.h"
 #include "rules/field.h"
@@ -52,6 +53,7 @@ bool runFrame(Scene*& current) {
         delete current;
         current = next;
     }
+    stepSender(scoreSender);
     kit::present();
     paceFrame();
     return true;
@@ -64,6 +66,7 @@ int runProgram(Scene* (*makeTitle)()) {
     if (!kit::start()) return 1;
     kit::tidyPlayerFiles();
     applySavedSettings();
+    startSender(scoreSender, chooseBoard(commandLineBoard, currentSettings().scores));
 
     Scene* current = new Loading(makeTitle);
     kit::setTransparentColor(255, 0, 255);

@@ -19,7 +19,7 @@ void startFramePacer();
 // Waits, if the frame is early, until its due time.
 void paceFrame();
 // One frame: input and the desktop keys, white back buffer, the screen's
-// update, the switch, present and pace. False when the screen returned null.
+// update, the switch, the outbox's sending, present and pace. False when the screen returned null.
 bool runFrame(Scene*& current);
 // Releases every image, sound and font and shuts the kit down: the end of
 // every run, a failed one's too.

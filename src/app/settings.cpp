@@ -21,6 +21,8 @@ void applySavedSettings() {
     apply(current);
 }
 
+const Settings& currentSettings() { return current; }
+
 void handleDesktopKeys() {
     Settings wanted = current;
     if (inputIs(kit::kKeyF11, InputPhase::JustPressed) ||

@@ -7,6 +7,8 @@
 
 // At start: the settings kept in the file, put into effect.
 void applySavedSettings();
+// The settings in effect, as the file keeps them.
+const Settings& currentSettings();
 // Every frame after the input is read: F11 or Alt+Enter switches between the
 // window and fullscreen, M mutes and unmutes; a change takes effect at once
 // and is kept in the file.

@@ -7,11 +7,20 @@
 namespace {
 
 // Far more than the file ever holds; a larger file is not ours.
-constexpr int kLargestFile = 256;
+constexpr int kLargestFile = 1000;
 
-// One line of the file: `name=1` sets the flag, `name=0` clears it, and
-// anything else leaves it as it was.
+// One line of the file: `name=1` sets the flag, `name=0` clears it, a text's
+// name takes what follows it, and anything else leaves it as it was.
 void readLine(const std::string& line, Settings& settings) {
+    struct Text {
+        const char* name;
+        std::string Settings::*field;
+    };
+    const Text texts[] = {{"scores", &Settings::scores}, {"name", &Settings::name}};
+    for (const Text& text : texts) {
+        std::string name = std::string(text.name) + "=";
+        if (line.compare(0, name.size(), name) == 0) settings.*text.field = line.substr(name.size());
+    }
     struct Flag {
         const char* name;
         bool Settings::*field;
@@ -47,6 +56,8 @@ Settings readSettings(const char* path) {
 bool writeSettings(const char* path, const Settings& settings) {
     std::string text = std::string("fullscreen=") + (settings.fullscreen ? "1" : "0") +
                        "\nmute=" + (settings.muted ? "1" : "0") + "\n";
+    if (!settings.scores.empty()) text += "scores=" + settings.scores + "\n";
+    if (!settings.name.empty()) text += "name=" + settings.name + "\n";
     return kit::writePlayerFile(path, reinterpret_cast<const unsigned char*>(text.data()),
                                 static_cast<int>(text.size()));
 }

@@ -151,6 +151,19 @@ TEST_F(DesktopKeysTest, KeysSwitchFullscreenAndMuteAndTheFileKeepsThem) {
     }
 }
 
+// The player's board and name are theirs to keep: a key's change writes them
+// back as they were.
+TEST_F(DesktopKeysTest, TheBoardAndTheNameStayThroughAKey) {
+    const std::string kept = "scores=https://127.0.0.1:8787/scores\nname=\xE3\x83\x8D\xE3\x83\xA2 =x\n";
+    writeFileBytes(kFile, kept);
+    applySavedSettings();
+    EXPECT_EQ(currentSettings().scores, "https://127.0.0.1:8787/scores");
+    EXPECT_EQ(currentSettings().name, "\xE3\x83\x8D\xE3\x83\xA2 =x");
+    ScreenDriver driver(new Title);
+    tap(driver, kit::kKeyM);
+    EXPECT_EQ(readFileBytes(kFile), "fullscreen=0\nmute=1\n" + kept);
+}
+
 TEST_F(DesktopKeysTest, AKeyHeldDownSwitchesOnce) {
     applySavedSettings();
     ScreenDriver driver(new Title);
