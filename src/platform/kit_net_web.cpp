@@ -31,10 +31,12 @@ EM_JS(void, fetchInBackground,
                   return response.arrayBuffer().then(function(bytes) {
                       // A date in its place is no number: none.
                       const retry = (response.headers.get("Retry-After") || "").trim();
+                      const seconds = retry.length > 0 && retry.length <= 9 &&
+                                      retry.split("").every(function(c) { return c >= "0" && c <= "9"; });
                       answers[handle] = {
                           status: response.status,
                           body: new Uint8Array(bytes),
-                          retryAfter: /^[0-9]{1,9}$/.test(retry) ? parseInt(retry, 10) : -1
+                          retryAfter: seconds ? parseInt(retry, 10) : -1
                       };
                   });
               })
