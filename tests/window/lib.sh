@@ -283,3 +283,55 @@ block_games_until_best() {
   done
   fail "five block games made no new best"
 }
+
+# The score server named by $NEMORIS_SCORES on a free port of 127.0.0.1, with
+# a database of the test's own; its address in $BOARD.
+BOARD=
+BOARD_PID=
+start_board() {
+  check "no score server in NEMORIS_SCORES" [ -x "${NEMORIS_SCORES:-}" ]
+  "$NEMORIS_SCORES" --listen 127.0.0.1:0 --database "$WORK/scores.db" >"$WORK/board.out" 2>"$WORK/board.log" &
+  BOARD_PID=$!
+  for _ in $(seq 300); do
+    grep -q "listening on" "$WORK/board.out" && break
+    sleep 0.1
+  done
+  local port
+  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/board.out")
+  check "the score server did not start: $(cat "$WORK/board.log")" [ -n "$port" ]
+  BOARD="http://127.0.0.1:$port"
+}
+
+# A port of 127.0.0.1 where nothing listens.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# A game left in the outbox by an earlier run stays there while the board
+# that --scores names is down, goes at the next start once it is up, and is
+# on the board.
+outbox_story() {
+  local command=("${GAME_COMMAND[@]}") queued="$WORK/game/data/outbox/00000001-ann.nrp" entries
+  mkdir -p "$WORK/game/data/outbox"
+  cp "$REPO/tests/replays/ring-cleared.nrp" "$queued"
+  GAME_COMMAND=("${command[@]}" --scores "http://127.0.0.1:$(free_port)")
+  start_game_at_title
+  sleep 3
+  check "the game left the outbox while the board was down" [ -f "$queued" ]
+  click_at 400 440                # "終了"
+  expect_game_exit 0
+
+  start_board
+  GAME_COMMAND=("${command[@]}" --scores "$BOARD")
+  start_game_at_title
+  for _ in $(seq 150); do
+    [ -f "$queued" ] || break
+    sleep 0.2
+  done
+  check "the game stayed in the outbox with the board up" [ ! -f "$queued" ]
+  entries=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' \
+    "$BOARD/v1/boards/ring")
+  check "the board shows $entries" grep -q '"name":"ann","score":210' <<<"$entries"
+  click_at 400 440
+  expect_game_exit 0
+}

@@ -30,6 +30,7 @@ cleanup() {
   local status=${1:-$?}
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -n "${BOARD_PID:-}" ] && kill "$BOARD_PID" 2>/dev/null || true
   rm -rf "$WORK"
   echo "$PASSED passed, $((status != 0)) failed"
 }

@@ -1,0 +1,6 @@
+# A game left in the outbox goes, through libcurl, to the board that --scores
+# names once it is up, and stays there while it is down.
+source "$(dirname "$0")/lib.sh"
+start_display
+make_game_folder
+outbox_story
