@@ -12,9 +12,9 @@ struct Replay;
 
 // What the board said of the last game it answered for.
 struct BoardAnswer {
-    std::string path;    // the game's outbox file, as sendGame gave it; empty before any answer
-    bool accepted;       // on the board: kept now, or kept before
-    std::string mode;    // "ring" or "block"
+    std::string path;  // the game's outbox file, as sendGame gave it; empty before any answer
+    bool accepted;     // on the board: kept now, or kept before
+    std::string mode;  // "ring" or "block"
     int score;
     int rank;            // its place on the mode's board of all time, from 1
     int dayRank;         // and on today's
@@ -22,14 +22,14 @@ struct BoardAnswer {
 };
 
 struct ScoreSender {
-    std::string board;      // the board's address, without a '/' at its end; empty: sending is off
-    int request;            // the request on its way, -1 when none
-    std::string sending;    // the outbox file of that request
-    std::string name;       // the player's name in it, percent-encoded
-    bool lookAgain;         // the outbox may hold a game to send
-    int waitFrom;           // milliseconds() when the wait began
-    int waitMs;             // no new try before waitFrom + waitMs
-    int backoffMs;          // the wait after the last try the board did not answer; 0 after an answer
+    std::string board;    // the board's address, without a '/' at its end; empty: sending is off
+    int request;          // the request on its way, -1 when none
+    std::string sending;  // the outbox file of that request
+    std::string name;     // the player's name in it, percent-encoded
+    bool lookAgain;       // the outbox may hold a game to send
+    int waitFrom;         // milliseconds() when the wait began
+    int waitMs;           // no new try before waitFrom + waitMs
+    int backoffMs;        // the wait after the last try the board did not answer; 0 after an answer
     BoardAnswer last;
 };
 

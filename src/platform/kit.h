@@ -263,7 +263,7 @@ struct HttpRequest {
 };
 
 struct HttpAnswer {
-    int status;             // the HTTP status; 0 when no answer came in kRequestSeconds
+    int status;             // the HTTP status; 0 when the server was not reached or no answer came in time
     std::string body;       // as the server sent it
     int retryAfterSeconds;  // the answer's Retry-After in seconds; -1 without one
 };

@@ -63,8 +63,8 @@ HttpAnswer fetch(const HttpRequest& request) {
     const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
     const int stepMs = kRequestSeconds * 1000;
 
-    HINTERNET session = WinHttpOpen(L"nemoris", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                    WINHTTP_NO_PROXY_BYPASS, 0);
+    HINTERNET session =
+        WinHttpOpen(L"nemoris", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     HINTERNET connection = session ? WinHttpConnect(session, host.c_str(), parts.nPort, 0) : nullptr;
     HINTERNET sent = connection ? WinHttpOpenRequest(connection, widen(request.method).c_str(), path.c_str(), nullptr,
                                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure)
@@ -78,9 +78,9 @@ HttpAnswer fetch(const HttpRequest& request) {
                     WinHttpReceiveResponse(sent, nullptr);
     DWORD status = 0;
     DWORD fieldSize = sizeof(status);
-    answered = answered && WinHttpQueryHeaders(sent, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &fieldSize,
-                                               WINHTTP_NO_HEADER_INDEX);
+    answered =
+        answered && WinHttpQueryHeaders(sent, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &fieldSize, WINHTTP_NO_HEADER_INDEX);
     while (answered) {
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(sent, &available)) answered = false;

@@ -18,9 +18,7 @@ const char* const kBoard = "http://127.0.0.1:8787";
 const char* const kName = "\xE3\x83\x8D\xE3\x83\xA2";
 const char* const kNameInQuery = "%E3%83%8D%E3%83%A2";
 
-Replay aGame(int score) {
-    return Replay{gameVersion(), GameMode::Ring, 7, {10, 20}, {1, 2, 3}, {score, 600, 42}};
-}
+Replay aGame(int score) { return Replay{gameVersion(), GameMode::Ring, 7, {10, 20}, {1, 2, 3}, {score, 600, 42}}; }
 
 kit::HttpAnswer answerOf(int status, const std::string& body, int retryAfterSeconds = -1) {
     return kit::HttpAnswer{status, body, retryAfterSeconds};
@@ -131,9 +129,8 @@ TEST_F(ScoreSenderTest, TriesAgainLaterAndLaterUntilTheBoardAnswers) {
         int waitMs;  // until the next try
     };
     const Try tries[] = {
-        {answerOf(0, ""), 5000},          {answerOf(503, ""), 10000},           {answerOf(0, ""), 20000},
-        {answerOf(429, "", 90), 90000},   {answerOf(0, ""), 80000},             {answerOf(0, ""), 160000},
-        {answerOf(0, ""), 300000},        {answerOf(0, ""), 300000},
+        {answerOf(0, ""), 5000},  {answerOf(503, ""), 10000}, {answerOf(0, ""), 20000},  {answerOf(429, "", 90), 90000},
+        {answerOf(0, ""), 80000}, {answerOf(0, ""), 160000},  {answerOf(0, ""), 300000}, {answerOf(0, ""), 300000},
     };
     run(16);
     for (const Try& attempt : tries) {

@@ -104,9 +104,9 @@ TEST_F(KitNetTest, ARequestArrivesAsSentAndItsAnswerComesBack) {
     const std::string body("replay\0bytes\xff", 13);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        const int request = kit::startRequest({"POST", url(std::string(c.query) + "&name=%E3%83%8D%2B"),
-                                               std::vector<std::uint8_t>(body.begin(), body.end()),
-                                               "application/octet-stream"});
+        const int request =
+            kit::startRequest({"POST", url(std::string(c.query) + "&name=%E3%83%8D%2B"),
+                               std::vector<std::uint8_t>(body.begin(), body.end()), "application/octet-stream"});
         kit::HttpAnswer answer;
         ASSERT_TRUE(answerWithin(request, answer, 30));
         EXPECT_EQ(answer.status, c.status);

@@ -10,9 +10,7 @@
 
 namespace {
 
-Replay aGame(int score) {
-    return Replay{gameVersion(), GameMode::Block, 11, {0, 0}, {4, 5}, {score, 300, 9}};
-}
+Replay aGame(int score) { return Replay{gameVersion(), GameMode::Block, 11, {0, 0}, {4, 5}, {score, 300, 9}}; }
 
 TEST(Outbox, TheNameIsKeptAsAQueryTakesIt) {
     struct Case {

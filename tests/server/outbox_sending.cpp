@@ -25,8 +25,8 @@
 #include "app/settings.h"
 #include "fake/fake_kit.h"
 #include "platform/kit.h"
-#include "saves/outbox.h"
 #include "replays/replay_file.h"
+#include "saves/outbox.h"
 
 namespace {
 
