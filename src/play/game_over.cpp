@@ -52,7 +52,7 @@ void GameOver::process() {
     const bool toTitle = !retry && !watch && titleButton.isClicked();
     if (!retry && !watch && !toTitle) return;
     // Before the next screen, which for the title reads the file.
-    quit();
+    keepBests();
     if (retry) {
         next = makeGameScreen(playState->mode, input.current.mouse);
     } else if (watch) {
@@ -62,9 +62,13 @@ void GameOver::process() {
     }
 }
 
+void GameOver::quit() { keepBests(); }
+
 // The bests once more as the screen goes, in case the file could not take
-// them when the game ended.
-void GameOver::quit() { hiscores.save(); }
+// them when the game ended. Called directly, not through quit(): the page
+// pauses the game while the save goes to its storage, and only direct calls
+// can be paused in.
+void GameOver::keepBests() { hiscores.save(); }
 
 void GameOver::draw() const {
     drawVeiledPlayField(*playState);

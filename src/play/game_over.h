@@ -21,6 +21,7 @@ private:
     void draw() const override;
     void drawResult() const;
     void computeRankTitle();
+    void keepBests();
     int jingle() const;  // sndGameclear for a cleared game, else sndGameover
 
     Hiscores hiscores;

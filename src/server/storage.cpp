@@ -6,12 +6,16 @@ const char* const kFind = "SELECT id, mode, name, score, frames, at, hidden, rep
 const char* const kInsert =
     "INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay) VALUES ($1, $2, $3, $4, $5, $6, 0, $7) "
     "ON CONFLICT (id) DO NOTHING";
-// A name's best: its highest score, the earliest of equal ones.
+// A name's best: its highest score, the earliest of equal ones, so no game
+// of its name ahead of it. Read down scores_ranked and looked up in
+// scores_by_name, a page of the board costs its own rows, not the board's.
 const char* const kBoard =
-    "SELECT id, name, score, at FROM ("
-    " SELECT id, name, score, at, ROW_NUMBER() OVER (PARTITION BY name ORDER BY score DESC, at, id) AS nth"
-    " FROM scores WHERE mode = $1 AND at >= $2 AND hidden = 0 AND name NOT IN (SELECT name FROM hidden_names)"
-    ") AS best WHERE nth = 1 ORDER BY score DESC, at, id LIMIT $3 OFFSET $4";
+    "SELECT id, name, score, at FROM scores AS best"
+    " WHERE mode = $1 AND at >= $2 AND hidden = 0 AND name NOT IN (SELECT name FROM hidden_names)"
+    " AND NOT EXISTS (SELECT 1 FROM scores AS ahead WHERE ahead.mode = best.mode AND ahead.name = best.name"
+    " AND ahead.at >= $2 AND ahead.hidden = 0 AND (ahead.score > best.score OR (ahead.score = best.score"
+    " AND (ahead.at < best.at OR (ahead.at = best.at AND ahead.id < best.id)))))"
+    " ORDER BY score DESC, at, id LIMIT $3 OFFSET $4";
 const char* const kRank =
     "SELECT COUNT(DISTINCT name) FROM scores"
     " WHERE mode = $1 AND at >= $2 AND hidden = 0 AND name NOT IN (SELECT name FROM hidden_names)"

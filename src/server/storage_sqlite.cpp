@@ -16,7 +16,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS scores (id TEXT PRIMARY KEY, mode TEXT NOT NULL, name TEXT NOT NULL,"
     " score INTEGER NOT NULL, frames INTEGER NOT NULL, at INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0,"
     " replay BLOB NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS scores_by_board ON scores (mode, score DESC, at, id);"
+    "DROP INDEX IF EXISTS scores_by_board;"
+    "CREATE INDEX IF NOT EXISTS scores_ranked ON scores (mode, score DESC, at, id, name, hidden);"
+    "CREATE INDEX IF NOT EXISTS scores_by_name ON scores (mode, name, score DESC, at, id, hidden);"
     "CREATE TABLE IF NOT EXISTS hidden_names (name TEXT PRIMARY KEY);";
 
 // SQLite numbers its parameters ?1, ?2, … where PostgreSQL writes $1, $2, ….

@@ -1,7 +1,8 @@
 # The installed game as a packager lays it out and a player starts it: the
 # layout, the desktop entry and its metadata, and the launcher giving each
 # player a folder of their own under a private X display.
-# Usage: install_test.sh <build dir> <repo root> <bindir> <libexecdir> <datadir>
+# The score server, where the build has it, is installed beside them.
+# Usage: install_test.sh <build dir> <repo root> <bindir> <libexecdir> <datadir> [<sbindir>]
 set -euo pipefail
 
 BUILD=$(realpath "$1")
@@ -9,6 +10,7 @@ REPO=$(realpath "$2")
 BINDIR=$3
 LIBEXECDIR=$4
 DATADIR=$5
+SERVER_DIR=${6:-}
 WORK=$(mktemp -d /tmp/nemoris-install-XXXXXX)
 ROOT="$WORK/install root"
 PREFIX="$ROOT/usr"
@@ -78,6 +80,11 @@ check_desktop_entry "$PREFIX/$DATADIR/applications/nemoris.desktop"
 ok "desktop entry"
 check_metainfo "$ROOT"
 ok "software centre metadata"
+if [ -n "$SERVER_DIR" ]; then
+  check "no score server in $SERVER_DIR" [ -x "$PREFIX/$SERVER_DIR/nemoris-scores" ]
+  check "no manual page of the score server" [ -f "$PREFIX/$DATADIR/man/man8/nemoris-scores.8" ]
+  ok "the score server"
+fi
 
 start_display
 # Paths with spaces all the way, as a player's may have.
