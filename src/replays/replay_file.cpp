@@ -209,6 +209,13 @@ std::vector<std::uint8_t> encodeReplay(const Replay& replay) {
     return out;
 }
 
+bool recordedVersion(const std::uint8_t* bytes, std::size_t size, GameVersion& version) {
+    constexpr std::size_t kVersionEnd = 12;
+    if (size < kVersionEnd || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
+    version = {get16(bytes + 6), get16(bytes + 8), get16(bytes + 10)};
+    return true;
+}
+
 namespace {
 
 // The input's runs end exactly at the result: false when their coding breaks
@@ -237,7 +244,7 @@ std::string decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
                std::to_string(kFormatWithPictureSizes) + " and " + std::to_string(kFormat);
     }
     replay = Replay{};
-    replay.version = {get16(bytes + 6), get16(bytes + 8), get16(bytes + 10)};
+    recordedVersion(bytes, size, replay.version);
     if (isNewer(replay.version, gameVersion())) {
         return "recorded by version " + versionText(replay.version) + ", newer than this " +
                versionText(gameVersion());

@@ -87,6 +87,9 @@ private:
 };
 
 std::vector<std::uint8_t> encodeReplay(const Replay& replay);
+// The version of the game that recorded the bytes, read before anything else
+// of them; false when they do not begin as a replay.
+bool recordedVersion(const std::uint8_t* bytes, std::size_t size, GameVersion& version);
 // Empty when the bytes are a replay this game can play; otherwise one line
 // saying what is wrong with them.
 std::string decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay);
