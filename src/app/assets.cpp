@@ -115,6 +115,7 @@ void fillAssetTable(AssetTable& table) {
     table.fontResult = makeFont(35, 5, plain);
     table.fontButton = makeFont(40, 2, plain);
     table.fontLogo = makeFont(80, 2, plain);
+    table.fontBoard = makeFont(24, 3, plain);
 
     table.colCombo = kit::color(255, 80, 0);
     table.colHud = kit::color(255, 255, 0);

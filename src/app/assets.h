@@ -48,6 +48,7 @@ struct AssetTable {
     int fontResult;
     int fontButton;
     int fontLogo;
+    int fontBoard;  // the lines of a board
 
     kit::Color colCombo;    // a bird's combo
     kit::Color colHud;      // the score and the level over the field

@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/board_json.h"
 #include "app/settings.h"
 #include "platform/kit.h"
 #include "saves/outbox.h"
 
-ScoreSender scoreSender = {"", -1, "", "", false, 0, 0, 0, {}};
+ScoreSender scoreSender = {"", -1, -1, "", "", false, 0, 0, 0, {}};
 std::string commandLineBoard;
 
 namespace {
@@ -31,56 +32,6 @@ bool isBoardAddress(const std::string& address) {
         unsigned char byte = static_cast<unsigned char>(c);
         return byte <= ' ' || byte == 0x7f || c == '?' || c == '#';
     });
-}
-
-// The text of a "key": "..." field of a flat JSON object, UTF-8; empty
-// where there is none.
-std::string jsonText(const std::string& json, const std::string& key) {
-    std::size_t at = json.find("\"" + key + "\"");
-    if (at == std::string::npos) return "";
-    at = json.find_first_not_of(" \t\r\n", at + key.size() + 2);
-    if (at == std::string::npos || json[at] != ':') return "";
-    at = json.find_first_not_of(" \t\r\n", at + 1);
-    if (at == std::string::npos || json[at] != '"') return "";
-    std::string text;
-    for (++at; at < json.size() && json[at] != '"'; ++at) {
-        if (json[at] != '\\' || at + 1 >= json.size()) {
-            text += json[at];
-            continue;
-        }
-        char escaped = json[++at];
-        if (escaped == 'u' && at + 4 < json.size()) {
-            unsigned long code = std::strtoul(json.substr(at + 1, 4).c_str(), nullptr, 16);
-            at += 4;
-            // Control characters and the like, the only ones a board escapes:
-            // one UTF-16 unit each.
-            if (code < 0x80) {
-                text += static_cast<char>(code);
-            } else if (code < 0x800) {
-                text += static_cast<char>(0xc0 | (code >> 6));
-                text += static_cast<char>(0x80 | (code & 0x3f));
-            } else {
-                text += static_cast<char>(0xe0 | (code >> 12));
-                text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-                text += static_cast<char>(0x80 | (code & 0x3f));
-            }
-            continue;
-        }
-        const std::string from = "nrtbf";
-        const std::string to = "\n\r\t\b\f";
-        std::size_t which = from.find(escaped);
-        text += which == std::string::npos ? escaped : to[which];
-    }
-    return text;
-}
-
-// The number of a "key": 123 field of a flat JSON object; 0 where there is none.
-int jsonNumber(const std::string& json, const std::string& key) {
-    std::size_t at = json.find("\"" + key + "\"");
-    if (at == std::string::npos) return 0;
-    at = json.find_first_not_of(" \t\r\n", at + key.size() + 2);
-    if (at == std::string::npos || json[at] != ':') return 0;
-    return std::atoi(json.c_str() + at + 1);
 }
 
 // Waits before the next try: twice the last wait, from the first up to the
@@ -153,11 +104,20 @@ std::string chooseBoard(const std::string& commandLine, const std::string& setti
 }
 
 void startSender(ScoreSender& sender, const std::string& board) {
-    sender = ScoreSender{board, -1, "", "", true, 0, 0, 0, {}};
+    sender = ScoreSender{board, -1, -1, "", "", true, 0, 0, 0, {}};
     while (!sender.board.empty() && sender.board.back() == '/') sender.board.pop_back();
+    const std::string page = kit::pageAddress();
+    if (sender.board.empty() && !page.empty()) {
+        sender.healthRequest = kit::startRequest({"GET", page + "/v1/health", {}, ""});
+    }
 }
 
 void stepSender(ScoreSender& sender) {
+    kit::HttpAnswer health;
+    if (sender.healthRequest >= 0 && kit::takeAnswer(sender.healthRequest, health)) {
+        sender.healthRequest = -1;
+        if (health.status == 200) sender.board = kit::pageAddress();
+    }
     if (sender.board.empty()) return;
     if (sender.request >= 0) {
         kit::HttpAnswer answer;

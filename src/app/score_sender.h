@@ -23,6 +23,7 @@ struct BoardAnswer {
 
 struct ScoreSender {
     std::string board;    // the board's address, without a '/' at its end; empty: sending is off
+    int healthRequest;    // asking the page's own address whether a board serves it; -1 when not
     int request;          // the request on its way, -1 when none
     std::string sending;  // the outbox file of that request
     std::string name;     // the player's name in it, percent-encoded
@@ -49,7 +50,9 @@ extern std::string commandLineBoard;
 // or https://, a host, no spaces or controls); each other that is given is
 // said on stderr and left alone. Empty when neither is.
 std::string chooseBoard(const std::string& commandLine, const std::string& settings);
-// At start: sending to `board` (empty: off), the outbox looked at at once.
+// At start: sending to `board`, the outbox looked at at once. Without one, a
+// page asks the address it was served from whether a board answers there,
+// and sends to it when one does; elsewhere sending is off.
 void startSender(ScoreSender& sender, const std::string& board);
 // Once a frame: picks up the answer of the request on its way, or sends the
 // oldest game of the outbox when none is and no wait holds it.

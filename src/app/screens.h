@@ -10,6 +10,8 @@ class Scene;
 struct Replay;
 
 Scene* makeTitleScreen();
+// The board of the mode, read from the board the game sends to.
+Scene* makeBoardScreen(GameMode mode);
 // A new game, recorded as it is played; the archer first aims at `mouse`.
 Scene* makeGameScreen(GameMode mode, kit::Point mouse);
 // A recorded game played again as it was; checked beforehand.

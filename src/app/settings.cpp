@@ -23,6 +23,11 @@ void applySavedSettings() {
 
 const Settings& currentSettings() { return current; }
 
+void setPlayerName(const std::string& name) {
+    current.name = name;
+    writeSettings(kSettingsPath, current);
+}
+
 void handleDesktopKeys() {
     Settings wanted = current;
     if (inputIs(kit::kKeyF11, InputPhase::JustPressed) ||

@@ -3,20 +3,34 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "app/score_sender.h"
 #include "app/screens.h"
+#include "rules/field.h"
 #include "saves/replay_files.h"
 
 namespace {
 
 constexpr int kDropProblemFrames = 4 * kFramesPerSecond;
 constexpr int kLongestDroppedPath = 4096;
+constexpr int kCornerMargin = 20;
+
+// The entries beside the game's own stand in the top right corner, out of
+// the way of the modes and the exit.
+TextButton cornerEntry(const char* label) {
+    TextButton entry(0, kCornerMargin, label);
+    const int width = entry.right - entry.left;
+    entry.left = kScreenWidth - kCornerMargin - width;
+    entry.right = entry.left + width;
+    return entry;
+}
 
 }  // namespace
 
 Title::Title()
     : modeEntries{{GameMode::Ring, TextButton::centredOnScreen(280, "リングモード")},
                   {GameMode::Block, TextButton::centredOnScreen(350, "ブロックモード")}},
-      exitButton(TextButton::centredOnScreen(420, "終了")) {
+      exitButton(TextButton::centredOnScreen(420, "終了")),
+      boardButton(cornerEntry("ランキング")) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
     // A file dropped while another screen was up was not meant for this one.
     char dropped[kLongestDroppedPath];
@@ -31,11 +45,19 @@ void Title::process() {
     if (kit::takeDroppedFile(dropped, sizeof dropped)) watchDropped(dropped);
     for (ModeEntry& entry : modeEntries) {
         entry.button.updateHover();
-        if (entry.button.hovered) shownBest = hiscores.bestOf(entry.mode);
+        if (entry.button.hovered) {
+            shownBest = hiscores.bestOf(entry.mode);
+            pointedMode = entry.mode;
+        }
         if (entry.button.isClicked()) next = makeGameScreen(entry.mode, input.current.mouse);
     }
     exitButton.updateHover();
     if (exitButton.isClicked()) next = nullptr;
+    // A page learns a moment after it starts whether a board serves it.
+    if (!scoreSender.board.empty()) {
+        boardButton.updateHover();
+        if (boardButton.isClicked()) next = makeBoardScreen(pointedMode);
+    }
     // The title keeps the file it read as a game begins, or the program ends.
     if (next != this && next != nullptr) hiscores.save();
 }
@@ -48,6 +70,7 @@ void Title::draw() const {
     kit::drawText(235, 100, "ネモリス", black, assets->fontLogo);
     for (const ModeEntry& entry : modeEntries) entry.button.draw();
     exitButton.draw();
+    if (!scoreSender.board.empty()) boardButton.draw();
     // One pixel past the screen on three sides, so no white edge shows.
     kit::fillBox(-1, 525, 801, 601, black);
     if (dropProblemFrames > 0) {

@@ -7,8 +7,9 @@
 #include "rules/game_mode.h"
 #include "saves/hiscores.h"
 
-// The menu: the logo, the two modes and the exit, and the best score of the
-// mode last pointed at. The opening music loops while it exists.
+// The menu: the logo, the two modes and the exit, the board where one is
+// set, and the best score of the mode last pointed at. The opening music
+// loops while it exists.
 class Title : public ProcessThenDraw<Scene> {
 public:
     Title();
@@ -30,7 +31,9 @@ private:
     Hiscores hiscores;         // read first: the save file comes before the menu
     ModeEntry modeEntries[2];  // ring mode above block mode
     TextButton exitButton;
-    int shownBest = 0;  // best score in the bottom bar
-    std::string dropProblem;   // why the replay dropped last cannot be watched
-    int dropProblemFrames = 0;  // frames it stays on the bar
+    TextButton boardButton;                 // shown while a board is set
+    GameMode pointedMode = GameMode::Ring;  // the mode last pointed at, whose board opens
+    int shownBest = 0;                      // best score in the bottom bar
+    std::string dropProblem;                // why the replay dropped last cannot be watched
+    int dropProblemFrames = 0;              // frames it stays on the bar
 };

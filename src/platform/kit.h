@@ -159,6 +159,31 @@ void drawFormattedText(int x, int y, Color color, int font, const char* format, 
     __attribute__((format(printf, 5, 6)));
 // Text in the default font: a 16-pixel gothic face, not antialiased.
 void drawDefaultText(int x, int y, const char* text, Color color);
+// The same for UTF-8 text: what a player typed, or a board sent.
+int textWidthUtf8(const char* text, int font);
+void drawTextUtf8(int x, int y, const char* text, Color color, int font);
+
+// Typing
+//
+// Between beginTyping and endTyping the player types one line: on the
+// desktop through the system's input method, whose words not yet chosen the
+// game shows after the line; in the page in a text field of the page's own
+// beside the picture, focused. Meanwhile the keys that type reach the line
+// and not readKeyboard, so that no letter also works as a key of the game.
+
+struct Typed {
+    std::string text;       // the line so far, UTF-8
+    std::string composing;  // the input method's words not yet chosen, UTF-8; empty when none
+    bool entered;           // Return pressed on the line since the last call
+};
+
+// `text`: the line to begin with; at most `longest` characters are taken.
+// The input method's window opens beside the box (left, top, width, height)
+// where the game shows the line.
+void beginTyping(const std::string& text, int longest, int left, int top, int width, int height);
+// Once a frame while typing.
+Typed typedText();
+void endTyping();
 
 // Images
 
@@ -277,6 +302,9 @@ int startRequest(const HttpRequest& request);
 // False while the request is on its way; once it has come to an answer (or
 // to none), true once with `answer` filled in, and the handle is spent.
 bool takeAnswer(int request, HttpAnswer& answer);
+// The address the page was served from ("http://host:port", no path); empty
+// on the desktop, which no address serves.
+std::string pageAddress();
 
 // Errors
 

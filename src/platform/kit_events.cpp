@@ -38,6 +38,7 @@ struct Hold {
 };
 
 void handleEvent(const SDL_Event& event, Hold& hold) {
+    handleTypingEvent(event);
     switch (event.type) {
         case SDL_QUIT:
             closed = true;

@@ -256,7 +256,8 @@ Point mousePosition() { return sdl::delivering ? sdl::deliveredAt : sdl::aimNow(
 
 void setAimCentre(Point centre) { sdl::aiming.centre = {static_cast<double>(centre.x), static_cast<double>(centre.y)}; }
 
-static_assert(kKeyM == SDL_SCANCODE_M && kKeyR == SDL_SCANCODE_R && kKeySpace == SDL_SCANCODE_SPACE && kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
+static_assert(kKeyM == SDL_SCANCODE_M && kKeyR == SDL_SCANCODE_R && kKeySpace == SDL_SCANCODE_SPACE &&
+                  kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
                   kKeyF11 == SDL_SCANCODE_F11 && kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,
               "the kit's key codes are SDL's scancodes");
 
@@ -265,7 +266,8 @@ void readKeyboard(std::uint8_t keys[256]) {
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int key = 0; key < 256; ++key) {
         int place = sdl::placeOf(key);
-        keys[key] = (place < count && state[place] != 0) || sdl::pressedSinceRead[place] || sdl::heldByPad[key] ? 1 : 0;
+        const bool down = (place < count && state[place] != 0) || sdl::pressedSinceRead[place];
+        keys[key] = (down && !sdl::typingTakesKey(place)) || sdl::heldByPad[key] ? 1 : 0;
     }
     std::fill(std::begin(sdl::pressedSinceRead), std::end(sdl::pressedSinceRead), false);
 }

@@ -140,6 +140,12 @@ void clearInputQueues();
 // Called by the event pump for every key pressed.
 void notePressedKey(const SDL_KeyboardEvent& event);
 
+// The line the player types (kit_typing_{desktop,web}.cpp): every event is
+// offered to it while it is open, and the keys that type are its own then,
+// kept from readKeyboard.
+void handleTypingEvent(const SDL_Event& event);
+bool typingTakesKey(int place);
+
 // Pads (kit_pad.cpp): opened and closed as they come and go, their events
 // handled, their sticks read once a frame.
 constexpr int kMostPads = 8;

@@ -46,6 +46,7 @@ struct CachedText {
     int font = -1;
     Color color = 0;
     std::string bytes;
+    bool utf8 = false;  // the bytes are UTF-8 rather than Shift-JIS
     Sprite picture;     // the fill, over its edge when the font has one
     int edgeWidth = 0;  // the edge reaches this far left of and above the text
     int lastUse = 0;
@@ -127,12 +128,13 @@ void forget(CachedText& entry) {
     entry = CachedText();
 }
 
-std::uint64_t hashText(const char* text, std::size_t bytes, int font, Color color) {
+std::uint64_t hashText(const char* text, std::size_t bytes, int font, Color color, bool utf8) {
     std::uint64_t hash = 1469598103934665603u;
     auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211u; };
     for (std::size_t i = 0; i < bytes; ++i) mix(static_cast<unsigned char>(text[i]));
     mix(static_cast<std::uint64_t>(font));
     mix(color);
+    mix(utf8 ? 1 : 0);
     return hash;
 }
 
@@ -162,17 +164,17 @@ Sprite renderLine(const Font& font, const char* utf8, SDL_Color color) {
 }
 
 // The rendered line, from the cache when it was drawn lately.
-const CachedText* renderedText(const char* text, int font, Color color) {
+const CachedText* renderedText(const char* text, int font, Color color, bool utf8) {
     const Font* entry = findFont(font);
     std::size_t bytes = std::strlen(text);
     if (entry == nullptr || bytes == 0 || screen.renderer == nullptr) return nullptr;
-    std::uint64_t hash = hashText(text, bytes, font, color);
+    std::uint64_t hash = hashText(text, bytes, font, color, utf8);
     ++useClock;
     int oldest = 0;
     for (int i = 0; i < kCachedTexts; ++i) {
         CachedText& cached = cache[i];
-        if (cached.hash == hash && cached.font == font && cached.color == color && cached.bytes.size() == bytes &&
-            std::memcmp(cached.bytes.data(), text, bytes) == 0) {
+        if (cached.hash == hash && cached.font == font && cached.color == color && cached.utf8 == utf8 &&
+            cached.bytes.size() == bytes && std::memcmp(cached.bytes.data(), text, bytes) == 0) {
             cached.lastUse = useClock;
             return &cached;
         }
@@ -180,9 +182,9 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     }
     CachedText& fresh = cache[oldest];
     forget(fresh);
-    const char* utf8 = toUtf8(text, bytes);
+    const char* shown = utf8 ? text : toUtf8(text, bytes);
     SDL_Color fill = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), 255};
-    fresh.picture = renderLine(*entry, utf8, fill);
+    fresh.picture = renderLine(*entry, shown, fill);
     fresh.edgeWidth = entry->edge != nullptr ? kEdgeWidth : 0;
     ++renders;
     if (isEmpty(fresh.picture)) {
@@ -192,6 +194,7 @@ const CachedText* renderedText(const char* text, int font, Color color) {
     fresh.hash = hash;
     fresh.font = font;
     fresh.color = color;
+    fresh.utf8 = utf8;
     fresh.bytes.assign(text, bytes);
     fresh.lastUse = useClock;
     return &fresh;
@@ -256,11 +259,31 @@ int textWidth(const char* text, int bytes, int font) {
     return width;
 }
 
-void drawText(int x, int y, const char* text, Color color, int font) {
-    const sdl::CachedText* line = sdl::renderedText(text, font, color);
+int textWidthUtf8(const char* text, int font) {
+    const sdl::Font* entry = sdl::findFont(font);
+    if (entry == nullptr || *text == '\0') return 0;
+    int width = 0;
+    TTF_SizeUTF8(entry->fill, text, &width, nullptr);
+    return width;
+}
+
+namespace sdl {
+
+void drawTextLine(int x, int y, const char* text, Color color, int font, bool utf8) {
+    const CachedText* line = renderedText(text, font, color, utf8);
     if (line == nullptr) return;
-    Size size = sdl::spriteSize(line->picture);
-    sdl::drawSprite(line->picture, {0, 0, size.width, size.height}, x - line->edgeWidth, y - line->edgeWidth);
+    Size size = spriteSize(line->picture);
+    drawSprite(line->picture, {0, 0, size.width, size.height}, x - line->edgeWidth, y - line->edgeWidth);
+}
+
+}  // namespace sdl
+
+void drawText(int x, int y, const char* text, Color color, int font) {
+    sdl::drawTextLine(x, y, text, color, font, false);
+}
+
+void drawTextUtf8(int x, int y, const char* text, Color color, int font) {
+    sdl::drawTextLine(x, y, text, color, font, true);
 }
 
 void drawFormattedText(int x, int y, Color color, int font, const char* format, ...) {

@@ -1,11 +1,14 @@
 #include "play/game_over.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/score_sender.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "play/parent_play.h"
 #include "play/play_field.h"
 #include "play/rank_titles.h"
@@ -23,8 +26,13 @@ int framesOf(kit::SoundLength length) {
 
 }  // namespace
 
-GameOver::GameOver(PlayState* state)
-    : ProcessThenDraw(state), retryButton(190, 400, "リトライ"), titleButton(430, 400, "タイトル"), rankTitle{} {
+GameOver::GameOver(PlayState* state, const Replay* playedHere)
+    : ProcessThenDraw(state),
+      retryButton(190, 400, "リトライ"),
+      titleButton(430, 400, "タイトル"),
+      sendButton(TextButton::centredOnScreen(460, "ランキングに送る")),
+      played(playedHere),
+      rankTitle{} {
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
@@ -45,6 +53,18 @@ GameOver::~GameOver() { kit::stopSound(assets->sndGameover); }
 
 void GameOver::process() {
     ++framesShown;
+    if (naming) {
+        const NameEntry::Outcome outcome = naming->process();
+        if (outcome == NameEntry::Outcome::Typing) return;
+        if (outcome == NameEntry::Outcome::Given) setPlayerName(naming->name());
+        naming.reset();
+        if (outcome == NameEntry::Outcome::Given) sendToBoard();
+        return;
+    }
+    if (offersSending()) {
+        sendButton.updateHover();
+        if (sendButton.isClicked()) sendToBoard();
+    }
     retryButton.updateHover();
     titleButton.updateHover();
     const bool retry = retryButton.isClicked();
@@ -64,6 +84,19 @@ void GameOver::process() {
 
 void GameOver::quit() { keepBests(); }
 
+bool GameOver::offersSending() const {
+    return !sent && played != nullptr && framesShown > bannerFrames && !scoreSender.board.empty();
+}
+
+void GameOver::sendToBoard() {
+    if (currentSettings().name.empty()) {
+        naming.reset(new NameEntry);
+        return;
+    }
+    sent = true;
+    outboxPath = sendGame(*played);
+}
+
 // The bests once more as the screen goes, in case the file could not take
 // them when the game ended. Called directly, not through quit(): the page
 // pauses the game while the save goes to its storage, and only direct calls
@@ -71,6 +104,10 @@ void GameOver::quit() { keepBests(); }
 void GameOver::keepBests() { hiscores.save(); }
 
 void GameOver::draw() const {
+    if (naming) {
+        naming->draw();
+        return;
+    }
     drawVeiledPlayField(*playState);
     const kit::Color white = kit::color(255, 255, 255);
     if (framesShown <= bannerFrames) {
@@ -84,6 +121,36 @@ void GameOver::draw() const {
     drawResult();
     retryButton.draw();
     titleButton.draw();
+    if (offersSending()) sendButton.draw();
+    if (sent) drawSending();
+}
+
+// Where the send entry stood: how the game is getting on to the board.
+void GameOver::drawSending() const {
+    const kit::Color white = kit::color(255, 255, 255);
+    const int font = assets->fontResult;
+    const BoardAnswer& answer = scoreSender.last;
+    char line[kRankTitleBytes * 8];
+    if (outboxPath.empty()) {
+        std::snprintf(line, sizeof line, "送れませんでした");
+    } else if (answer.path == outboxPath && answer.accepted) {
+        std::snprintf(line, sizeof line, "ランキング %d位（今日 %d位）", answer.rank, answer.dayRank);
+    } else if (answer.path == outboxPath) {
+        // The board's reason, in its own words, after ours.
+        const char* refused = "送れませんでした: ";
+        const int refusedWidth = kit::textWidth(refused, static_cast<int>(std::strlen(refused)), font);
+        const int width = refusedWidth + kit::textWidthUtf8(answer.reason.c_str(), font);
+        const int left = std::max(0, kScreenCentreX - width / 2);
+        kit::drawText(left, 465, refused, white, font);
+        kit::drawTextUtf8(left + refusedWidth, 465, answer.reason.c_str(), white, font);
+        return;
+    } else if (scoreSender.backoffMs > 0) {
+        std::snprintf(line, sizeof line, "つながりません。あとで送ります");
+    } else {
+        std::snprintf(line, sizeof line, "送信中…");
+    }
+    const int width = kit::textWidth(line, static_cast<int>(std::strlen(line)), font);
+    kit::drawText(kScreenCentreX - width / 2, 465, line, white, font);
 }
 
 void GameOver::drawResult() const {

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "app/name_entry.h"
 #include "app/text_button.h"
 #include "play/scene_play.h"
+#include "replays/replay_file.h"
 #include "saves/hiscores.h"
 
 constexpr int kRankTitleBytes = 16;
 
 // The end of a game: the jingle with its banner for as long as the jingle
 // lasts, then the score, the rank title and the best score of the mode, and
-// a line saying so when the save file could not take it.
+// a line saying so when the save file could not take it. Where a board is
+// set, a game played here can be sent to it, and its place there is shown.
 class GameOver : public ProcessThenDraw<ScenePlay> {
 public:
-    explicit GameOver(PlayState* playState);
+    // `played`: the replay of a game played here, which may be sent to the
+    // board; null for a game watched or too long to keep.
+    GameOver(PlayState* playState, const Replay* played);
     ~GameOver() override;
     bool setsNewBest() const { return isNewBest; }
     void quit() override;
@@ -22,14 +30,25 @@ private:
     void drawResult() const;
     void computeRankTitle();
     void keepBests();
+    // The send entry chosen: the game goes to the outbox under the player's
+    // name, asked for first when there is none yet.
+    void sendToBoard();
+    // The board is set, the game was played here, and is not sent yet.
+    bool offersSending() const;
+    void drawSending() const;
     int jingle() const;  // sndGameclear for a cleared game, else sndGameover
 
     Hiscores hiscores;
     TextButton retryButton;
     TextButton titleButton;
-    int bannerFrames;        // frames the banner shows: the jingle's length
-    int framesShown = 0;     // frames of this screen so far
-    bool isNewBest = false;  // this game's score became the best of its mode
-    bool isSaved = false;    // the bests went into the save file when the game ended
+    TextButton sendButton;
+    const Replay* played;               // not owned
+    std::unique_ptr<NameEntry> naming;  // the name asked for, over this screen; null when not
+    bool sent = false;                  // the send entry was chosen
+    std::string outboxPath;             // where the game waits to be sent; empty when nowhere
+    int bannerFrames;                   // frames the banner shows: the jingle's length
+    int framesShown = 0;                // frames of this screen so far
+    bool isNewBest = false;             // this game's score became the best of its mode
+    bool isSaved = false;               // the bests went into the save file when the game ended
     char rankTitle[kRankTitleBytes];
 };

@@ -91,20 +91,23 @@ void ParentPlay::followStep() {
             switchTo(screenGoingOn(playState.get()));
             break;
         case PlayStep::Ends: {
-            auto* over = new GameOver(playState.get());
-            switchTo(over);
+            const Replay* played = nullptr;
             if (watched) {
                 watchedToEnd = true;
                 lastGame = *watched;
                 hasLastGame = true;
             } else {
                 recorder.finish(*playState);
-                if (recorder.keeping()) {
+                // A game too long to keep leaves none to watch or send, not the one before.
+                hasLastGame = recorder.keeping();
+                if (hasLastGame) {
                     lastGame = recorder.replay();
-                    hasLastGame = true;
-                    keepReplayFiles(lastGame, over->setsNewBest());
+                    played = &lastGame;
                 }
             }
+            auto* over = new GameOver(playState.get(), played);
+            switchTo(over);
+            if (played != nullptr) keepReplayFiles(lastGame, over->setsNewBest());
             break;
         }
     }

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/names.h"
+#include "boards/names.h"
 #include "server/replay_check.h"
 #include "server/sha256.h"
 

@@ -38,7 +38,7 @@ TEST(AssetTable, FillsEverySlotInTableOrder) {
         "createFont:HG創英角ﾎﾟｯﾌﾟ体:30:2:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:2:3",
         "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:5:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:70:4:2",
         "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:5:2",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:40:2:2",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:80:2:2"};
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:80:2:2", "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:3:2"};
     EXPECT_EQ(loadCalls(), expected);
     EXPECT_EQ(assets->colCombo, kit::color(255, 80, 0));
     EXPECT_EQ(fake::pathOf(assets->sndGameclear), "data/sound/gameclear.wav");

@@ -207,4 +207,39 @@ TEST(ChooseBoard, OnlyAWebAddressIsABoard) {
     }
 }
 
+// The page has a board only when the address that served it answers for one.
+TEST(ScoreSenderPage, APageSendsToItsOwnAddressOnceItsHealthAnswers) {
+    struct Case {
+        const char* name;
+        const char* page;
+        int health;
+        const char* board;
+    } cases[] = {
+        {"served by a board", "http://127.0.0.1:8787", 200, "http://127.0.0.1:8787"},
+        {"served elsewhere", "http://127.0.0.1:8000", 404, ""},
+        {"its board down", "http://127.0.0.1:8787", 0, ""},
+        {"the desktop", "", 200, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset();
+        fake::resetNet();
+        fake::servePage(c.page);
+        startSender(scoreSender, "");
+        const std::size_t asked = *c.page != '\0' ? 1u : 0u;
+        ASSERT_EQ(fake::requests().size(), asked);
+        if (asked == 1) {
+            EXPECT_EQ(fake::requests()[0].method, "GET");
+            EXPECT_EQ(fake::requests()[0].url, std::string(c.page) + "/v1/health");
+            fake::answer({c.health, "", -1});
+        }
+        for (int frame = 0; frame < 3; ++frame) stepSender(scoreSender);
+        EXPECT_EQ(scoreSender.board, c.board);
+        // Asked once: a page without a board is never asked again.
+        EXPECT_EQ(fake::requests().size(), asked);
+    }
+    fake::servePage("");
+    startSender(scoreSender, "");
+}
+
 }  // namespace

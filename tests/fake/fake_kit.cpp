@@ -53,6 +53,8 @@ struct State {
     std::vector<Font> fonts;      // font handle = index
     std::map<int, bool> playing;
     std::map<int, kit::SoundLength> soundLengths;
+    bool typing = false;
+    kit::Typed typed{"", "", false};
 };
 
 State state;
@@ -116,6 +118,12 @@ kit::aim::Spot spotOf(kit::Point point) { return {static_cast<double>(point.x), 
 
 }  // namespace
 
+bool typing() { return state.typing; }
+
+void type(const std::string& line, const std::string& composing) { state.typed = {line, composing, false}; }
+
+void enterLine() { state.typed.entered = true; }
+
 void reset() {
     state = State{};
     state.imageSizes = kGameImageSizes;
@@ -169,7 +177,9 @@ std::vector<std::string>& errorBoxes() { return state.errorBoxes; }
 
 namespace {
 
-bool isText(const DrawCall& call) { return call.kind == Draw::Text || call.kind == Draw::DefaultText; }
+bool isText(const DrawCall& call) {
+    return call.kind == Draw::Text || call.kind == Draw::TextUtf8 || call.kind == Draw::DefaultText;
+}
 
 template <class Matches>
 const DrawCall* firstDraw(Matches matches) {
@@ -374,6 +384,25 @@ void drawFormattedText(int x, int y, Color fill, int font, const char* format, .
     fake::addText(fake::Draw::Text, x, y, buffer, fill, font);
 }
 
+int textWidthUtf8(const char* text, int font) { return static_cast<int>(std::strlen(text)) * fake::fontSize(font) / 2; }
+
+void drawTextUtf8(int x, int y, const char* text, Color fill, int font) {
+    fake::addText(fake::Draw::TextUtf8, x, y, text, fill, font);
+}
+
+void beginTyping(const std::string& text, int, int, int, int, int) {
+    state.typing = true;
+    state.typed = {text, "", false};
+}
+
+Typed typedText() {
+    Typed typed = state.typed;
+    state.typed.entered = false;
+    return typed;
+}
+
+void endTyping() { state.typing = false; }
+
 void drawDefaultText(int x, int y, const char* text, Color fill) {
     fake::addText(fake::Draw::DefaultText, x, y, text, fill, -1);
 }
@@ -443,6 +472,7 @@ Chance chanceFromSeed(std::uint32_t seed) { return Chance{seed}; }
 
 int drawUpTo(Chance&, int max) {
     fake::state.randomMaxes.push_back(max);
-    if (fake::state.randomNext < fake::state.randomScript.size()) return fake::state.randomScript[fake::state.randomNext++];
+    if (fake::state.randomNext < fake::state.randomScript.size())
+        return fake::state.randomScript[fake::state.randomNext++];
     return 0;
 }

@@ -12,7 +12,7 @@
 
 namespace fake {
 
-enum class Draw { Box, Line, Blend, Image, ImageTurned, ImageTurnedAbout, Text, DefaultText };
+enum class Draw { Box, Line, Blend, Image, ImageTurned, ImageTurnedAbout, Text, TextUtf8, DefaultText };
 
 struct DrawCall {
     Draw kind;
@@ -24,7 +24,7 @@ struct DrawCall {
     double scale;
     double radians;
     bool transparent;
-    std::string text;  // Shift-JIS, formatted
+    std::string text;  // Shift-JIS, formatted; UTF-8 for TextUtf8
     kit::Color color;
     int font;
     int thickness;
@@ -79,6 +79,11 @@ void failLoad(const std::string& path);
 // What kit::soundLength says of a loaded sound; one second at 44100 per
 // second until set.
 void setSoundLength(int sound, int samples, int samplesPerSecond);
+// The line the player types: open between beginTyping and endTyping; what
+// it holds, and Return pressed on it, seen by the next typedText().
+bool typing();
+void type(const std::string& line, const std::string& composing = "");
+void enterLine();
 
 // Records
 std::vector<DrawCall>& draws();

@@ -10,6 +10,7 @@ struct Net {
     std::vector<bool> taken;  // per request
     std::deque<kit::HttpAnswer> answers;
     std::vector<kit::HttpAnswer> given;  // per request answered so far
+    std::string pageAddress;
 };
 
 Net net;
@@ -22,6 +23,8 @@ void answer(const kit::HttpAnswer& answer) { net.answers.push_back(answer); }
 
 std::vector<kit::HttpRequest>& requests() { return net.requests; }
 
+void servePage(const std::string& address) { net.pageAddress = address; }
+
 int requestsOnTheirWay() {
     int onTheirWay = 0;
     for (bool taken : net.taken) onTheirWay += taken ? 0 : 1;
@@ -31,6 +34,8 @@ int requestsOnTheirWay() {
 }  // namespace fake
 
 namespace kit {
+
+std::string pageAddress() { return fake::net.pageAddress; }
 
 int startRequest(const HttpRequest& request) {
     fake::net.requests.push_back(request);

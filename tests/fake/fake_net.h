@@ -4,6 +4,7 @@
 // fake::resetNet().
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
@@ -15,6 +16,8 @@ void resetNet();
 void answer(const kit::HttpAnswer& answer);
 // Every request the game has made, in order.
 std::vector<kit::HttpRequest>& requests();
+// The game runs as a page served from `address`: pageAddress() says it.
+void servePage(const std::string& address);
 // Requests made and not yet taken back with their answer.
 int requestsOnTheirWay();
 

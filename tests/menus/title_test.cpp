@@ -9,9 +9,12 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/score_sender.h"
 #include "fake/by_hand.h"
 #include "fake/fake_kit.h"
+#include "fake/fake_net.h"
 #include "fake/harness.h"
+#include "menus/board_screen.h"
 #include "play/parent_play.h"
 
 namespace {
@@ -224,6 +227,27 @@ TEST_F(TitleTest, ModeNeverPlayedShowsZeroAfterAGameAndTheFileExists) {
     ScreenDriver driver(new Title);
     driver.frame();
     EXPECT_TRUE(barShows(0));
+}
+
+// "ランキング" in the top right corner: x 580-780, y 20-60 in the fake font.
+TEST_F(TitleTest, TheBoardEntryShowsWhileABoardIsSetAndOpensTheBoardOfTheModeLastPointedAt) {
+    fake::resetNet();
+    {
+        ScreenDriver driver(new Title);
+        driver.frame();
+        EXPECT_EQ(fake::findText("ランキング"), nullptr);
+        // A page learns of its board after the title is up.
+        startSender(scoreSender, "http://127.0.0.1:8787");
+        driver.frame();
+        EXPECT_NE(fake::findText("ランキング"), nullptr);
+        fake::placeMouse(400, kBlockEntry.top + 20);
+        driver.frame();
+        driver.click(680, 40);
+        EXPECT_NE(dynamic_cast<BoardScreen*>(driver.current), nullptr);
+    }
+    ASSERT_EQ(fake::requests().size(), 2u);
+    EXPECT_EQ(fake::requests()[0].url, "http://127.0.0.1:8787/v1/boards/block?period=all&limit=10");
+    startSender(scoreSender, "");
 }
 
 }  // namespace

@@ -10,13 +10,17 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/score_sender.h"
+#include "app/settings.h"
 #include "fake/by_hand.h"
 #include "fake/fake_kit.h"
+#include "fake/fake_net.h"
 #include "fake/harness.h"
 #include "menus/title.h"
 #include "play/parent_play.h"
 #include "play/rank_titles.h"
 #include "rules/play_state.h"
+#include "saves/outbox.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ protected:
     }
 
     // The end of a game; the test owns the state, as the game's ParentPlay would.
-    void endGame(GameMode mode, int score, bool cleared = false) {
+    void endGame(GameMode mode, int score, bool cleared = false, const Replay* played = nullptr) {
         state = std::make_unique<PlayState>();
         initPlayState(*state, mode, {0, 0}, 0);
         state->readying = false;
@@ -62,7 +66,7 @@ protected:
         state->cleared = cleared;
         fake::placeMouse(0, 0);
         fake::clearSounds();
-        driver = std::make_unique<ScreenDriver>(new GameOver(state.get()));
+        driver = std::make_unique<ScreenDriver>(new GameOver(state.get(), played));
     }
 
     // The banner's frames, then the first frame of the result.
@@ -292,3 +296,146 @@ TEST_F(GameOverTest, ProgramEndOnTheResultKeepsTheNewBestAndLetsTheClearJingleRi
 }
 
 }  // namespace
+
+// A board set, as at start: the result offers to send the game played.
+class GameOverSendingTest : public GameOverTest {
+protected:
+    void SetUp() override {
+        GameOverTest::SetUp();
+        fake::resetNet();
+        applySavedSettings();  // no settings file: no name yet
+        startSender(scoreSender, "http://127.0.0.1:8787");
+    }
+
+    // The other tests' frames send nothing.
+    void TearDown() override { startSender(scoreSender, ""); }
+
+    static void nameThePlayer(const std::string& name) {
+        writeFileBytes("data/settings.txt", "name=" + name + "\n");
+        applySavedSettings();
+    }
+
+    void endPlayedGame() {
+        endGame(GameMode::Ring, 210, false, &played);
+        showResult();
+    }
+
+    // "ランキングに送る": 16 bytes, x 240-560, y 460-500.
+    void chooseSending() const { driver->click(400, 480); }
+
+    static std::vector<std::string> outbox() { return kit::listPlayerFolder(kOutboxFolder); }
+
+    Replay played{gameVersion(), GameMode::Ring, 7, {10, 20}, {1, 2, 3}, {210, 600, 42}};
+};
+
+const char* const kSendEntry = "ランキングに送る";
+// ネモ in UTF-8, as it is typed.
+const char* const kTypedName = "\xE3\x83\x8D\xE3\x83\xA2";
+
+TEST_F(GameOverSendingTest, TheEntryIsOfferedForAGamePlayedHereWhileABoardIsSet) {
+    struct Case {
+        const char* name;
+        bool board;
+        bool playedHere;
+        bool offered;
+    } cases[] = {
+        {"played, a board set", true, true, true},
+        {"no board", false, true, false},
+        {"watched or too long to keep", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startSender(scoreSender, c.board ? "http://127.0.0.1:8787" : "");
+        endGame(GameMode::Ring, 210, false, c.playedHere ? &played : nullptr);
+        driver->frames(kBannerFrames);
+        EXPECT_EQ(fake::findText(kSendEntry), nullptr) << "offered over the banner";
+        driver->frame();
+        EXPECT_EQ(fake::findText(kSendEntry) != nullptr, c.offered);
+    }
+}
+
+TEST_F(GameOverSendingTest, TheFirstSendingAsksTheNameKeepsItAndShowsTheRankOnceTheBoardAnswers) {
+    endPlayedGame();
+    chooseSending();
+    driver->frame();
+    ASSERT_TRUE(fake::typing());
+    EXPECT_NE(fake::findText("ランキングに載せる名前"), nullptr);
+    EXPECT_TRUE(outbox().empty());
+
+    // Spaces around it are trimmed, as the board trims them.
+    fake::type(std::string(" ") + kTypedName + " ");
+    driver->frame();
+    const fake::DrawCall* line = fake::findText(std::string(" ") + kTypedName + " ");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->kind, fake::Draw::TextUtf8);
+    fake::enterLine();
+    driver->frame();
+    EXPECT_FALSE(fake::typing());
+    EXPECT_EQ(readFileBytes("data/settings.txt"), std::string("fullscreen=0\nmute=0\nname=") + kTypedName + "\n");
+    ASSERT_EQ(outbox().size(), 1u);
+    EXPECT_NE(fake::findText("送信中…"), nullptr);
+    EXPECT_EQ(fake::findText(kSendEntry), nullptr) << "offered again";
+
+    fake::answer({201, R"({"id": "ab12", "mode": "ring", "score": 210, "rank": 3, "dayRank": 1})", -1});
+    driver->frames(2);
+    EXPECT_NE(fake::findText("ランキング 3位（今日 1位）"), nullptr);
+    EXPECT_TRUE(outbox().empty());
+}
+
+TEST_F(GameOverSendingTest, TheNameScreenKeepsNoNameTheBoardsWouldRefuseAndEscGoesBackUnsent) {
+    endPlayedGame();
+    chooseSending();
+    driver->frame();
+    for (const std::string& refused : {std::string(""), std::string("   "), std::string("a\tb")}) {
+        fake::type(refused);
+        fake::enterLine();
+        driver->frame();
+        EXPECT_TRUE(fake::typing()) << "took \"" << refused << "\"";
+    }
+    // Return while the input method still composes chooses its words, not the name.
+    fake::type("nemo", "\xE3\x81\xAD");
+    fake::enterLine();
+    driver->frame();
+    EXPECT_TRUE(fake::typing());
+    const fake::DrawCall* composing = fake::findText("\xE3\x81\xAD");
+    ASSERT_NE(composing, nullptr);
+    EXPECT_EQ(composing->kind, fake::Draw::TextUtf8);
+
+    fake::setKey(kit::kKeyEscape, true);
+    driver->frame();
+    fake::setKey(kit::kKeyEscape, false);
+    driver->frame();
+    EXPECT_FALSE(fake::typing());
+    EXPECT_TRUE(outbox().empty());
+    EXPECT_EQ(currentSettings().name, "");
+    EXPECT_NE(fake::findText(kSendEntry), nullptr);
+}
+
+TEST_F(GameOverSendingTest, WhatBecameOfTheGameIsSaidWhereTheEntryStood) {
+    struct Case {
+        const char* name;
+        kit::HttpAnswer answer;
+        std::string line;  // as drawn: Shift-JIS, or the board's reason in UTF-8
+        bool leftInTheOutbox;
+    } cases[] = {
+        {"board away", {0, "", -1}, "つながりません。あとで送ります", true},
+        {"board busy", {503, "", 30}, "つながりません。あとで送ります", true},
+        {"refused",
+         {422, R"({"error": "score 999 differs: the game played to 210"})", -1},
+         "score 999 differs: the game played to 210",
+         false},
+    };
+    nameThePlayer("nemo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startSender(scoreSender, "http://127.0.0.1:8787");
+        for (const std::string& file : outbox())
+            kit::removePlayerFile((std::string(kOutboxFolder) + "/" + file).c_str());
+        endPlayedGame();
+        chooseSending();
+        fake::answer(c.answer);
+        driver->frames(2);
+        EXPECT_NE(fake::findText(c.line), nullptr);
+        EXPECT_EQ(outbox().size(), c.leftInTheOutbox ? 1u : 0u);
+    }
+}

@@ -157,7 +157,7 @@ TEST_F(BlockGame, ArrowsStillScoreInTheFrameTheLastLifeIsLost) {
     // The result screen that the game's ParentPlay then shows records the
     // final score as the block-mode best.
     delete driver.current;
-    driver.current = new GameOver(&state);
+    driver.current = new GameOver(&state, nullptr);
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, 1));
 }
 

@@ -1,4 +1,4 @@
-#include "server/names.h"
+#include "boards/names.h"
 
 #include <gtest/gtest.h>
 

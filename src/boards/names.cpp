@@ -1,6 +1,6 @@
 // A name is 1 to 16 characters of valid UTF-8 after trimming, Japanese as
 // welcome as Latin; none of them may be invisible or turn the text around.
-#include "server/names.h"
+#include "boards/names.h"
 
 #include <cstdint>
 #include <vector>

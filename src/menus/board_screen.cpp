@@ -1,0 +1,202 @@
+#include "menus/board_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/assets.h"
+#include "app/input.h"
+#include "app/score_sender.h"
+#include "app/screens.h"
+#include "app/settings.h"
+#include "replays/replay_check.h"
+#include "rules/field.h"
+
+namespace {
+
+constexpr int kRowsShown = 10;
+constexpr int kColumnWidth = 350;
+constexpr int kHeadingTop = 120;
+constexpr int kFirstRowTop = 160;
+constexpr int kRowHeight = 32;
+constexpr int kStatusTop = 488;
+constexpr int kLeaveFrames = 3 * kFramesPerSecond;
+
+// A replay's id goes into the address as it is: anything but letters,
+// digits, '-' and '_' is no id of a board's.
+bool isReplayId(const std::string& id) {
+    return !id.empty() && id.size() <= 128 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    });
+}
+
+int rowTop(int row) { return kFirstRowTop + row * kRowHeight; }
+
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The name cut to `width` pixels, with an ellipsis where it was cut.
+std::string fittedName(const std::string& name, int width, int font) {
+    if (kit::textWidthUtf8(name.c_str(), font) <= width) return name;
+    const std::string ellipsis = "\xE2\x80\xA6";  // in UTF-8, as the name is
+    std::string cut = name;
+    while (!cut.empty() && kit::textWidthUtf8((cut + ellipsis).c_str(), font) > width) {
+        while (!cut.empty() && continuesCharacter(cut.back())) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+    }
+    return cut + ellipsis;
+}
+
+void drawCentred(int y, const char* text, kit::Color color, int font) {
+    const int width = kit::textWidth(text, static_cast<int>(std::strlen(text)), font);
+    kit::drawText(kScreenCentreX - width / 2, y, text, color, font);
+}
+
+}  // namespace
+
+BoardScreen::BoardScreen(GameMode shownMode)
+    : mode(shownMode),
+      modeButtons{TextButton(150, 60, "リングモード"), TextButton(450, 60, "ブロックモード")},
+      backButton(TextButton::centredOnScreen(530, "戻る")),
+      columns{{"all", "全期間", 40, -1, false, {}}, {"day", "今日", 410, -1, false, {}}} {
+    readBoards();
+}
+
+void BoardScreen::readBoards() {
+    for (Column& column : columns) {
+        column.answered = false;
+        column.entries.clear();
+        const std::string url = scoreSender.board + "/v1/boards/" + modeName(mode) + "?period=" + column.period +
+                                "&limit=" + std::to_string(kRowsShown);
+        column.request = kit::startRequest({"GET", url, {}, ""});
+    }
+}
+
+void BoardScreen::process() {
+    // The title's music goes on from where the title left it.
+    if (!musicOn) {
+        kit::playSound(assets->sndOpening, kit::Playback::Loop, false);
+        musicOn = true;
+    }
+    takeBoards();
+    takeReplay();
+    if (framesToTitle > 0 && --framesToTitle == 0) next = makeTitleScreen();
+    for (int which = 0; which < 2; ++which) {
+        modeButtons[which].updateHover();
+        const GameMode pointed = which == 0 ? GameMode::Ring : GameMode::Block;
+        if (modeButtons[which].isClicked() && pointed != mode && framesToTitle < 0) {
+            mode = pointed;
+            readBoards();
+        }
+    }
+    backButton.updateHover();
+    if (backButton.isClicked() || pauseAsked()) next = makeTitleScreen();
+    int column = 0;
+    int row = 0;
+    const BoardEntry* entry = pointedEntry(column, row);
+    if (entry != nullptr && mouseInRect(InputPhase::JustReleased, columns[column].left, rowTop(row),
+                                        columns[column].left + kColumnWidth - 1, rowTop(row) + kRowHeight - 1)) {
+        watch(*entry);
+    }
+}
+
+void BoardScreen::takeBoards() {
+    for (Column& column : columns) {
+        kit::HttpAnswer answer;
+        if (column.request < 0 || !kit::takeAnswer(column.request, answer)) continue;
+        column.request = -1;
+        if (answer.status != 200) {
+            cannotReach();
+            continue;
+        }
+        column.answered = true;
+        column.entries = readBoardEntries(answer.body);
+        if (column.entries.size() > kRowsShown) column.entries.resize(kRowsShown);
+    }
+}
+
+void BoardScreen::watch(const BoardEntry& entry) {
+    if (replayRequest >= 0 || framesToTitle >= 0 || !isReplayId(entry.id)) return;
+    problem.clear();
+    replayRequest = kit::startRequest({"GET", scoreSender.board + "/v1/replays/" + entry.id, {}, ""});
+}
+
+void BoardScreen::takeReplay() {
+    kit::HttpAnswer answer;
+    if (replayRequest < 0 || !kit::takeAnswer(replayRequest, answer)) return;
+    replayRequest = -1;
+    if (answer.status != 200) {
+        cannotReach();
+        return;
+    }
+    const ReplayCheck check =
+        checkReplayBytes(reinterpret_cast<const std::uint8_t*>(answer.body.data()), answer.body.size());
+    if (!check.ok()) {
+        problem = "リプレイ: " + check.problem();
+        return;
+    }
+    kit::stopSound(assets->sndOpening);
+    next = makeWatchScreen(check.replay);
+}
+
+void BoardScreen::cannotReach() {
+    problem = "ランキングにつながりません";
+    if (framesToTitle < 0) framesToTitle = kLeaveFrames;
+}
+
+const BoardEntry* BoardScreen::pointedEntry(int& column, int& row) const {
+    const kit::Point mouse = input.current.mouse;
+    for (column = 0; column < 2; ++column) {
+        const Column& shown = columns[column];
+        if (mouse.x < shown.left || mouse.x >= shown.left + kColumnWidth || mouse.y < kFirstRowTop) continue;
+        row = (mouse.y - kFirstRowTop) / kRowHeight;
+        if (row < static_cast<int>(shown.entries.size())) return &shown.entries[static_cast<std::size_t>(row)];
+    }
+    return nullptr;
+}
+
+void BoardScreen::draw() const {
+    const kit::Color black = kit::color(0, 0, 0);
+    const kit::Color grey = kit::color(128, 128, 128);
+    const kit::Color own = kit::color(0, 90, 200);
+    drawCentred(10, "ランキング", black, assets->fontButton);
+    for (const TextButton& button : modeButtons) button.draw();
+    const TextButton& shownMode = modeButtons[mode == GameMode::Ring ? 0 : 1];
+    kit::fillBox(shownMode.left, shownMode.bottom, shownMode.right + 1, shownMode.bottom + 3, black);
+
+    int pointedColumn = -1;
+    int pointedRow = -1;
+    const bool pointing = pointedEntry(pointedColumn, pointedRow) != nullptr;
+    const std::string& playerName = currentSettings().name;
+    const int font = assets->fontBoard;
+    for (int which = 0; which < 2; ++which) {
+        const Column& column = columns[which];
+        kit::drawText(column.left, kHeadingTop, column.heading, black, assets->fontBoard);
+        kit::fillBox(column.left, kHeadingTop + 30, column.left + kColumnWidth, kHeadingTop + 32, black);
+        if (column.answered && column.entries.empty())
+            kit::drawText(column.left + 4, rowTop(0) + 4, "まだ記録がありません", grey, font);
+        for (std::size_t row = 0; row < column.entries.size(); ++row) {
+            const BoardEntry& entry = column.entries[row];
+            const int top = rowTop(static_cast<int>(row));
+            if (pointing && pointedColumn == which && pointedRow == static_cast<int>(row)) {
+                kit::fillBox(column.left, top, column.left + kColumnWidth, top + kRowHeight, kit::color(255, 228, 196));
+            }
+            const kit::Color color = !playerName.empty() && entry.name == playerName ? own : black;
+            char score[16];
+            std::snprintf(score, sizeof score, "%d", entry.score);
+            const int scoreWidth = kit::textWidth(score, static_cast<int>(std::strlen(score)), font);
+            const int scoreLeft = column.left + kColumnWidth - 8 - scoreWidth;
+            kit::drawFormattedText(column.left + 4, top + 4, color, font, "%2d", entry.rank);
+            const std::string name = fittedName(entry.name, scoreLeft - 12 - (column.left + 48), font);
+            kit::drawTextUtf8(column.left + 48, top + 4, name.c_str(), color, font);
+            kit::drawText(scoreLeft, top + 4, score, color, font);
+        }
+    }
+    if (!problem.empty()) {
+        drawCentred(kStatusTop, problem.c_str(), black, font);
+    } else if (replayRequest >= 0 || columns[0].request >= 0 || columns[1].request >= 0) {
+        drawCentred(kStatusTop, "読み込み中…", grey, font);
+    }
+    backButton.draw();
+}
+
+Scene* makeBoardScreen(GameMode mode) { return new BoardScreen(mode); }
