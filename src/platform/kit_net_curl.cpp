@@ -205,4 +205,7 @@ int startRequest(const HttpRequest& request) { return carrier().start(request); 
 
 bool takeAnswer(int request, HttpAnswer& answer) { return carrier().take(request, answer); }
 
+// No address serves a program on the desktop.
+std::string pageAddress() { return ""; }
+
 }  // namespace kit

@@ -165,4 +165,7 @@ bool takeAnswer(int request, HttpAnswer& answer) {
     return taken;
 }
 
+// No address serves a program on the desktop.
+std::string pageAddress() { return ""; }
+
 }  // namespace kit

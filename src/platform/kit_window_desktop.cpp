@@ -27,8 +27,6 @@ void setFullscreen(bool fullscreen) {
         SDL_SetWindowFullscreen(sdl::screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-std::string pageAddress() { return ""; }
-
 void wait(int ms) {
     for (int step = 0; step < ms; ++step) {
         if (!pumpEvents()) return;
