@@ -284,13 +284,13 @@ block_games_until_best() {
   fail "five block games made no new best"
 }
 
-# The score server named by $NEMORIS_SCORES on a free port of 127.0.0.1, with
-# a database of the test's own; its address in $BOARD.
+# The score server named by $NEMORIS_SCORES on 127.0.0.1, on the port given
+# or a free one, with a database of the test's own; its address in $BOARD.
 BOARD=
 BOARD_PID=
 start_board() {
   check "no score server in NEMORIS_SCORES" [ -x "${NEMORIS_SCORES:-}" ]
-  "$NEMORIS_SCORES" --listen 127.0.0.1:0 --database "$WORK/scores.db" >"$WORK/board.out" 2>"$WORK/board.log" &
+  "$NEMORIS_SCORES" --listen "127.0.0.1:${1:-0}" --database "$WORK/scores.db" >"$WORK/board.out" 2>"$WORK/board.log" &
   BOARD_PID=$!
   for _ in $(seq 300); do
     grep -q "listening on" "$WORK/board.out" && break
@@ -307,31 +307,132 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# A game left in the outbox by an earlier run stays there while the board
-# that --scores names is down, goes at the next start once it is up, and is
-# on the board.
-outbox_story() {
-  local command=("${GAME_COMMAND[@]}") queued="$WORK/game/data/outbox/00000001-ann.nrp" entries
-  mkdir -p "$WORK/game/data/outbox"
-  cp "$REPO/tests/replays/ring-cleared.nrp" "$queued"
-  GAME_COMMAND=("${command[@]}" --scores "http://127.0.0.1:$(free_port)")
-  start_game_at_title
-  sleep 3
-  check "the game left the outbox while the board was down" [ -f "$queued" ]
-  click_at 400 440                # "終了"
-  expect_game_exit 0
 
-  start_board
-  GAME_COMMAND=("${command[@]}" --scores "$BOARD")
-  start_game_at_title
+# What the board's screens show, judged from $SHOT. The status line takes the
+# place of the result's "ランキングに送る", in white over the veil; the name
+# screen is white, with its heading and the black frame of the line above
+# the name typed in it; the board screen is white to its foot.
+readonly BLACK=0,0,0 OWN_BLUE=0,90,200
+status_shown() { field_veiled && [ "$(count_colour "$SHOT" 100 455 600 55 $WHITE)" -gt 50 ]; }
+status_signature() { white_signature "$1" 100 455 600 55; }
+# The status line, other than the one of the screenshot named.
+status_unlike() { status_shown && [ "$(status_signature "$SHOT")" != "$(status_signature "$1")" ]; }
+# "ランキングに送る", black, where the status line will stand.
+send_entry_shown() {
+  field_veiled && [ "$(count_colour "$SHOT" 240 460 320 40 $BLACK)" -gt 100 ] &&
+    [ "$(count_colour "$SHOT" 100 455 600 55 $WHITE)" -eq 0 ]
+}
+# "送信中…" is short; "つながりません。あとで送ります" reaches far to the left.
+cannot_reach_shown() { status_shown && [ "$(count_colour "$SHOT" 100 455 150 55 $WHITE)" -gt 20 ]; }
+name_screen_shown() {
+  [ "$(pixel "$SHOT" 10 10)" = $WHITE ] && [ "$(pixel "$SHOT" 400 580)" = $WHITE ] &&
+    [ "$(pixel "$SHOT" 200 255)" = $BLACK ] && [ "$(pixel "$SHOT" 400 230)" = $BLACK ] &&
+    [ "$(count_colour "$SHOT" 200 150 400 40 $BLACK)" -gt 100 ]
+}
+# More black in the line than its blinking cursor makes.
+name_typed() { name_screen_shown && [ "$(count_colour "$SHOT" 205 235 390 40 $BLACK)" -gt 100 ]; }
+board_screen_shown() { [ "$(pixel "$SHOT" 10 10)" = $WHITE ] && [ "$(pixel "$SHOT" 400 580)" = $WHITE ]; }
+# The first row of all time, in the colour of the player's own name.
+own_first_row_shown() { board_screen_shown && [ "$(count_colour "$SHOT" 40 160 350 32 $OWN_BLUE)" -gt 50 ]; }
+
+# "rank name score id" of the first entry of the ring board of all time.
+first_ring_entry() {
+  python3 -c 'import json, sys, urllib.request
+entries = json.load(urllib.request.urlopen(sys.argv[1] + "/v1/boards/ring"))["entries"]
+print(*(entries[0][key] for key in ("rank", "name", "score", "id")) if entries else "none")' "$BOARD"
+}
+
+# The HTTP status of a GET from the board.
+board_status() {
+  python3 -c 'import sys, urllib.error, urllib.request
+try:
+    print(urllib.request.urlopen(sys.argv[1]).status)
+except urllib.error.HTTPError as error:
+    print(error.code)' "$BOARD$1"
+}
+
+# Waits, a bounded time, for the outbox to hold nothing.
+outbox_emptied() { [ -z "$(ls -A "$WORK/game/data/outbox")" ]; }
+wait_for_empty_outbox() {
   for _ in $(seq 150); do
-    [ -f "$queued" ] || break
+    outbox_emptied && break
     sleep 0.2
   done
-  check "the game stayed in the outbox with the board up" [ ! -f "$queued" ]
-  entries=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' \
-    "$BOARD/v1/boards/ring")
-  check "the board shows $entries" grep -q '"name":"ann","score":210' <<<"$entries"
-  click_at 400 440
+  check "$1: the outbox still holds $(ls "$WORK/game/data/outbox")" outbox_emptied
+}
+
+# Sends the ring game lost on the result screen: "ランキングに送る".
+send_result() {
+  click_at 400 480
+  xdotool mousemove 200 100
+}
+
+# The board as a player meets it, the name given: a ring game lost and sent
+# while the board is down asks the name, waits in the outbox and goes at the
+# next start once the board is up; a second game goes at once, without the
+# name asked again, and shows its rank; the board's screen plays the kept
+# game back.
+outbox_story() {
+  local name=$1 command=("${GAME_COMMAND[@]}") port down queued kept second
+  local outbox="$WORK/game/data/outbox" last="$WORK/game/data/replays/last-ring.nrp"
+  port=$(free_port)
+  GAME_COMMAND=("${command[@]}" --scores "http://127.0.0.1:$port")
+
+  start_game_at_title
+  start_mode 0
+  lose_ring_game
+  wait_until 30 "the result lines" result_shown
+  cp "$SHOT" "$SHOTS/story-result.png"
+  check "no \"ランキングに送る\" on the result" send_entry_shown
+  send_result
+  wait_until 10 "the name screen" name_screen_shown
+  cp "$SHOT" "$SHOTS/story-name-screen.png"
+  xdotool type --delay 150 "$name"
+  wait_until 10 "the name in the line" name_typed
+  cp "$SHOT" "$SHOTS/story-name-typed.png"
+  xdotool key Return
+  wait_until 20 "the line saying the board cannot be reached" cannot_reach_shown
+  down=$SHOTS/story-board-down.png
+  cp "$SHOT" "$down"
+  check "settings.txt holds: $(cat "$WORK/game/data/settings.txt")" grep -qxF "name=$name" "$WORK/game/data/settings.txt"
+  check "the outbox holds: $(ls -A "$outbox" | tr '\n' ' ')" [ "$(ls -A "$outbox" | wc -l)" -eq 1 ]
+  queued=$outbox/$(ls -A "$outbox")
+  check "the queued game differs from the game played" cmp -s "$queued" "$last"
+  kept=$(sha256sum <"$queued" | cut -c1-64)
+  click_at 470 420                # "タイトル"
+  wait_until 30 "the title screen" title_shown
+  click_at 400 440                # "終了"
+  expect_game_exit 0
+  check "the game left the outbox while the board was down" [ -f "$queued" ]
+
+  start_board "$port"
+  start_game_at_title
+  wait_for_empty_outbox "the board up at the start"
+  check "the board's first entry is $(first_ring_entry)" [ "$(first_ring_entry)" = "1 $name 0 $kept" ]
+
+  start_mode 0
+  lose_ring_game
+  wait_until 30 "the result lines" result_shown
+  send_result
+  wait_until 10 "the status line without the name asked" status_shown
+  wait_for_empty_outbox "the second game sent"
+  wait_until 10 "the rank line" status_unlike "$down"
+  cp "$SHOT" "$SHOTS/story-rank.png"
+  second=$(sha256sum <"$last" | cut -c1-64)
+  check "the second game's replay is the first's" [ "$second" != "$kept" ]
+  check "the board kept no second game" [ "$(board_status "/v1/replays/$second")" = 200 ]
+  check "the board's first entry is $(first_ring_entry)" [ "$(first_ring_entry)" = "1 $name 0 $kept" ]
+
+  click_at 470 420                # "タイトル"
+  wait_until 30 "the title screen" title_shown
+  click_at 712 40                 # "ランキング"
+  wait_until 20 "the player's name first on the board" own_first_row_shown
+  cp "$SHOT" "$SHOTS/story-board.png"
+  click_at 200 176
+  wait_until 30 "the REPLAY mark of the board's game" replay_mark_shown
+  cp "$SHOT" "$SHOTS/story-board-replay.png"
+  xdotool key Escape
+  wait_until 30 "the title screen after the replay" title_shown
+  click_at 400 440                # "終了"
   expect_game_exit 0
 }

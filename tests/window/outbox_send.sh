@@ -1,6 +1,8 @@
-# A game left in the outbox goes, through libcurl, to the board that --scores
-# names once it is up, and stays there while it is down.
+# The board as a player meets it, through libcurl: a ring game sent while the
+# board is down, under a name typed in Japanese, waits in the outbox and goes
+# once the board is up; the next goes at once and is ranked, and the board's
+# screen plays the kept game back.
 source "$(dirname "$0")/lib.sh"
 start_display
 make_game_folder
-outbox_story
+outbox_story ネモ太
