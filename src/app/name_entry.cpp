@@ -65,7 +65,7 @@ void NameEntry::draw() const {
         x += width;
     }
     if ((framesShown / kBlinkFrames) % 2 == 0) kit::drawLine(x + 1, kLineTop + 10, x + 1, kLineBottom - 10, black, 2);
-    drawCentred(300, "1～16文字　Enterで決定", grey, assets->fontResult);
+    drawCentred(300, "16文字まで　Enterで決定", grey, assets->fontResult);
     okButton.draw();
     backButton.draw();
 }

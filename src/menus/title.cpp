@@ -14,15 +14,10 @@ constexpr int kDropProblemFrames = 4 * kFramesPerSecond;
 constexpr int kLongestDroppedPath = 4096;
 constexpr int kCornerMargin = 20;
 
-// The entries beside the game's own stand in the top right corner, out of
-// the way of the modes and the exit.
-TextButton cornerEntry(const char* label) {
-    TextButton entry(0, kCornerMargin, label);
-    const int width = entry.right - entry.left;
-    entry.left = kScreenWidth - kCornerMargin - width;
-    entry.right = entry.left + width;
-    return entry;
-}
+// The entries beside the game's own stand in the top left corner, out of
+// the way of the modes and the exit, and of the page's controls, which may
+// lie over the top right one.
+TextButton cornerEntry(const char* label) { return TextButton(kCornerMargin, kCornerMargin, label); }
 
 }  // namespace
 

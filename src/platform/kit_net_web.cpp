@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/kit.h"
 
@@ -12,6 +13,14 @@ namespace kit {
 namespace {
 
 int nextHandle = 0;
+
+// Where the page came from; none for a page opened from a file, or in Node.
+EM_JS(int, pageOrigin, (char* into, int size), {
+    if (typeof location !== "object" || (location.protocol !== "http:" && location.protocol !== "https:")) return 0;
+    stringToUTF8(location.origin, into, size);
+    return 1;
+});
+
 
 EM_JS(void, fetchInBackground,
       (int handle, const char* method, const char* url, const std::uint8_t* body, int size, const char* type,
@@ -77,6 +86,12 @@ bool takeAnswer(int request, HttpAnswer& answer) {
     answer.body.assign(static_cast<std::size_t>(answerSize(request)), '\0');
     takeAnswerBody(request, answer.body.data());
     return true;
+}
+
+std::string pageAddress() {
+    constexpr int kLongestAddress = 2048;
+    std::vector<char> address(kLongestAddress, '\0');
+    return pageOrigin(address.data(), kLongestAddress) != 0 ? address.data() : "";
 }
 
 }  // namespace kit

@@ -96,6 +96,12 @@ void afterPresent();
 // Shows a frame of the software canvas where a platform has a quicker way
 // than the window's framebuffer; false where it has none.
 bool putCanvasOnPage(SDL_Surface* canvas);
+// A line of UTF-8 text with characters that the game's faces lack (a
+// player's name, say), drawn `size` pixels high with the system's own fonts
+// where the platform ships faces cut to the game's own texts (the page); its
+// width, or null and 0 where the faces are whole.
+SDL_Surface* renderWithSystemFonts(const char* utf8, int size, SDL_Color color);
+int widthWithSystemFonts(const char* utf8, int size);
 // A millisecond's rest while the game is held for a lost focus or a hidden
 // page; the page's hands the browser the thread.
 void restWhileHeld();

@@ -38,6 +38,7 @@ struct Font {
     TTF_Font* edge;  // null unless edged: the same face with a one-pixel outline
     bool antialiased;
     std::string file;
+    int size;  // pixels a line, as the game asked
 };
 
 // A rendered line of text. The edge picture is one pixel larger on every side.
@@ -114,7 +115,7 @@ int openFont(const std::vector<const char*>& families, int size, int thickness, 
     int style = thickness >= kBoldThickness && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     TTF_SetFontStyle(fill, style);
     if (edge != nullptr) TTF_SetFontStyle(edge, style);
-    fonts.push_back({fill, edge, (type & kFontAntialiased) != 0, face.path});
+    fonts.push_back({fill, edge, (type & kFontAntialiased) != 0, face.path, size});
     return static_cast<int>(fonts.size()) - 1;
 }
 
@@ -163,6 +164,15 @@ Sprite renderLine(const Font& font, const char* utf8, SDL_Color color) {
     return picture;
 }
 
+// A line the face cannot draw whole, where the system's fonts can.
+Sprite systemLine(const Font& font, const char* utf8, SDL_Color color) {
+    SDL_Surface* line = renderWithSystemFonts(utf8, font.size, color);
+    if (line == nullptr) return renderLine(font, utf8, color);
+    Sprite picture = makeSprite(line, false);
+    SDL_FreeSurface(line);
+    return picture;
+}
+
 // The rendered line, from the cache when it was drawn lately.
 const CachedText* renderedText(const char* text, int font, Color color, bool utf8) {
     const Font* entry = findFont(font);
@@ -184,7 +194,8 @@ const CachedText* renderedText(const char* text, int font, Color color, bool utf
     forget(fresh);
     const char* shown = utf8 ? text : toUtf8(text, bytes);
     SDL_Color fill = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), 255};
-    fresh.picture = renderLine(*entry, shown, fill);
+    fresh.picture =
+        utf8 && !fontHasGlyphs(font, text) ? systemLine(*entry, text, fill) : renderLine(*entry, shown, fill);
     fresh.edgeWidth = entry->edge != nullptr ? kEdgeWidth : 0;
     ++renders;
     if (isEmpty(fresh.picture)) {
@@ -262,6 +273,8 @@ int textWidth(const char* text, int bytes, int font) {
 int textWidthUtf8(const char* text, int font) {
     const sdl::Font* entry = sdl::findFont(font);
     if (entry == nullptr || *text == '\0') return 0;
+    const int system = sdl::fontHasGlyphs(font, text) ? 0 : sdl::widthWithSystemFonts(text, entry->size);
+    if (system > 0) return system;
     int width = 0;
     TTF_SizeUTF8(entry->fill, text, &width, nullptr);
     return width;

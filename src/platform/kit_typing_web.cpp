@@ -37,13 +37,6 @@ EM_JS(void, hideTypingField, (), {
     if (Module.endTyping) Module.endTyping();
 });
 
-// Where the page came from; none for a page opened from a file, or in Node.
-EM_JS(int, pageOrigin, (char* into, int size), {
-    if (typeof location !== "object" || (location.protocol !== "http:" && location.protocol !== "https:")) return 0;
-    stringToUTF8(location.origin, into, size);
-    return 1;
-});
-
 }  // namespace
 
 // The field keeps the keys typed in it; a letter that reaches the game's
@@ -78,12 +71,6 @@ Typed typedText() {
 void endTyping() {
     sdl::typing = false;
     sdl::hideTypingField();
-}
-
-std::string pageAddress() {
-    constexpr int kLongestAddress = 2048;
-    std::vector<char> address(kLongestAddress, '\0');
-    return sdl::pageOrigin(address.data(), kLongestAddress) != 0 ? address.data() : "";
 }
 
 }  // namespace kit

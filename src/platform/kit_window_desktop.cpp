@@ -18,6 +18,10 @@ void restWhileHeld() { SDL_Delay(1); }
 
 bool putCanvasOnPage(SDL_Surface*) { return false; }
 
+SDL_Surface* renderWithSystemFonts(const char*, int, SDL_Color) { return nullptr; }
+
+int widthWithSystemFonts(const char*, int) { return 0; }
+
 }  // namespace kit::sdl
 
 namespace kit {

@@ -120,7 +120,41 @@ EM_JS(void, putFrame, (const void* pixels, int width, int height), {
     Module.frameContext.putImageData(Module.frameImage, 0, 0);
 });
 
+// The page's faces hold only the characters of the game's own texts; a
+// player's name may need any other, which the browser's fonts have. Lines
+// are `size` pixels high, the text's top at the line's.
+EM_JS(int, systemTextWidth, (const char* utf8, int size), {
+    if (typeof document === "undefined") return 0;
+    if (!Module.systemText) Module.systemText = document.createElement("canvas").getContext("2d", {willReadFrequently: true});
+    const context = Module.systemText;
+    context.font = "bold " + Math.round(size * 0.8) + "px sans-serif";
+    return Math.ceil(context.measureText(UTF8ToString(utf8)).width);
+});
+
+EM_JS(void, drawSystemText, (const char* utf8, int size, int red, int green, int blue, int width, void* into), {
+    const context = Module.systemText;
+    context.canvas.width = width;
+    context.canvas.height = size;
+    context.font = "bold " + Math.round(size * 0.8) + "px sans-serif";
+    context.textBaseline = "top";
+    context.fillStyle = "rgb(" + red + "," + green + "," + blue + ")";
+    context.fillText(UTF8ToString(utf8), 0, Math.round(size * 0.2));
+    HEAPU8.set(context.getImageData(0, 0, width, size).data, into);
+});
+
 }  // namespace
+
+SDL_Surface* renderWithSystemFonts(const char* utf8, int size, SDL_Color color) {
+    const int width = systemTextWidth(utf8, size);
+    if (width <= 0 || size <= 0) return nullptr;
+    // The canvas's bytes are red, green, blue, alpha in that order.
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (line == nullptr) return nullptr;
+    drawSystemText(utf8, size, color.r, color.g, color.b, width, line->pixels);
+    return line;
+}
+
+int widthWithSystemFonts(const char* utf8, int size) { return systemTextWidth(utf8, size); }
 
 // SDL's own way copies the frame twice more and sets every pixel's alpha in
 // the page's script, which a browser runs slowly until it has seen it often:

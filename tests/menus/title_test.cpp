@@ -229,7 +229,7 @@ TEST_F(TitleTest, ModeNeverPlayedShowsZeroAfterAGameAndTheFileExists) {
     EXPECT_TRUE(barShows(0));
 }
 
-// "ランキング" in the top right corner: x 580-780, y 20-60 in the fake font.
+// "ランキング" in the top left corner: x 20-220, y 20-60 in the fake font.
 TEST_F(TitleTest, TheBoardEntryShowsWhileABoardIsSetAndOpensTheBoardOfTheModeLastPointedAt) {
     fake::resetNet();
     {
@@ -242,7 +242,7 @@ TEST_F(TitleTest, TheBoardEntryShowsWhileABoardIsSetAndOpensTheBoardOfTheModeLas
         EXPECT_NE(fake::findText("ランキング"), nullptr);
         fake::placeMouse(400, kBlockEntry.top + 20);
         driver.frame();
-        driver.click(680, 40);
+        driver.click(120, 40);
         EXPECT_NE(dynamic_cast<BoardScreen*>(driver.current), nullptr);
     }
     ASSERT_EQ(fake::requests().size(), 2u);

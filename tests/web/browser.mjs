@@ -56,3 +56,18 @@ export async function launchChromium() {
   };
   return { browser, close };
 }
+
+// Collects into `errors` what the browser's console and the page report as
+// errors, with the address of what failed to load, when something did. The
+// page asks its own address whether a board answers there; where a plain web
+// server serves it, the browser reports the 404 that says none does, which
+// is no fault.
+export function watchConsole(page, errors) {
+  page.on("console", message => {
+    if (message.type() !== "error") return;
+    const failed = message.location()?.url;
+    if (failed && new URL(failed).pathname === "/v1/health" && /\b404\b/.test(message.text())) return;
+    errors.push(failed ? `${message.text()} (${failed})` : message.text());
+  });
+  page.on("pageerror", error => errors.push(String(error)));
+}

@@ -1,10 +1,12 @@
 // The game's page as a player meets it in headless Chromium: real mouse
 // events, screenshots read pixel by pixel, the screens judged as the window
 // tests judge them. What the page's tests share.
+import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { createInterface } from "node:readline";
 import { PNG } from "pngjs";
-import { launchChromium } from "./browser.mjs";
+import { launchChromium, watchConsole } from "./browser.mjs";
 
 export const pause = ms => new Promise(done => setTimeout(done, ms));
 
@@ -48,6 +50,39 @@ export const newShown = shot => countColour(shot, 550, 295, 100, 45, kNewOrange)
 export const bar = shot => boxSignature(shot, 0, 526, 370, 74);
 // The sky at the left edge, where no ring, bird or arrow ever comes.
 export const kSky = { x: 5, y: 300 };
+// The REPLAY mark, yellow in the bottom right corner: a game watched.
+export const replayMarked = shot => countColour(shot, 690, 560, 110, 40, [255, 255, 0]) > 30;
+
+// A nemoris-scores of the test's own, serving the page beside its board,
+// with its database in `folder`; on a free port of 127.0.0.1, or on `port`
+// to come back where a page knew it. Resolves once it listens.
+export async function startBoard(program, pageFolder, folder, port = 0) {
+  const server = spawn(program, ["--listen", `127.0.0.1:${port}`, "--database", join(folder, "scores.db"),
+                                 "--page", pageFolder], { stdio: ["ignore", "pipe", "inherit"] });
+  const ended = new Promise(done => server.once("exit", done));
+  const line = await Promise.race([
+    new Promise(found => createInterface({ input: server.stdout }).once("line", found)),
+    ended.then(() => ""),
+    pause(30000).then(() => ""),
+  ]);
+  const listening = /listening on 127\.0\.0\.1:(\d+)/.exec(line)?.[1];
+  if (!listening) {
+    server.kill("SIGKILL");
+    throw new Error(`nemoris-scores did not start: ${line}`);
+  }
+  const stop = async () => {
+    if (server.exitCode === null && server.signalCode === null) server.kill("SIGTERM");
+    await Promise.race([ended, pause(10000)]);
+  };
+  return { address: `http://127.0.0.1:${listening}/`, port: Number(listening), stop };
+}
+
+// A mode's board as the server shows it.
+export async function boardEntries(board, mode) {
+  const answer = await fetch(`${board.address}v1/boards/${mode}`);
+  if (answer.status !== 200) throw new Error(`the board answered ${answer.status}`);
+  return (await answer.json()).entries;
+}
 
 // One tab of the game, one game pixel per page pixel: 800 x 600 unless the
 // page is to have room beside the picture. Screenshots are of the picture,
@@ -78,8 +113,7 @@ export class GamePage {
     this.shot = null;
     this.origin = { x: 0, y: 0 };  // of the picture in the page
     this.consoleErrors = [];
-    page.on("console", message => { if (message.type() === "error") this.consoleErrors.push(message.text()); });
-    page.on("pageerror", error => this.consoleErrors.push(String(error)));
+    watchConsole(page, this.consoleErrors);
   }
 
   async screenshot(name) {
@@ -174,6 +208,15 @@ export class GamePage {
       await this.waitUntil(30, "READY? of the next game", readyShown);
       await this.waitUntil(30, "the end of the countdown", shot => !readyShown(shot));
     }
+  }
+
+  // Whether a text entry stands at (x, y): under the mouse, its label turns
+  // orange.
+  async entryAt(x, y, seconds = 1) {
+    await this.move(x, y);
+    const left = Math.max(0, x - 150);
+    const lit = shot => countColour(shot, left, y - 20, Math.min(300, 800 - left), 40, kOrange) > 50;
+    return this.waitUntil(seconds, `the entry at (${x}, ${y})`, lit).then(() => true, () => false);
   }
 
   // The bar under the mode entry at (400, y), lit by the mouse.

@@ -5,7 +5,7 @@
 import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { PNG } from "pngjs";
-import { launchChromium, servePage } from "./browser.mjs";
+import { launchChromium, servePage, watchConsole } from "./browser.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -15,8 +15,7 @@ const chromium = await launchChromium();
 const page = await chromium.browser.newPage();
 await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
 const consoleErrors = [];
-page.on("console", message => { if (message.type() === "error") consoleErrors.push(message.text()); });
-page.on("pageerror", error => consoleErrors.push(String(error)));
+watchConsole(page, consoleErrors);
 
 // A pad in the standard layout: button 0 the bottom face button, 9 Start,
 // 15 the D-pad's right; axes 0 and 1 the left stick, 2 and 3 the right one.

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { PNG } from "pngjs";
-import { launchChromium, servePage } from "./browser.mjs";
+import { launchChromium, servePage, watchConsole } from "./browser.mjs";
 import { savedBytes } from "./game_page.mjs";
 
 const builtFolder = resolve(process.argv[2]);
@@ -41,8 +41,7 @@ class Phone {
     phone.chromium = await launchChromium();
     phone.page = await phone.chromium.browser.newPage();
     phone.errors = [];
-    phone.page.on("console", message => { if (message.type() === "error") phone.errors.push(message.text()); });
-    phone.page.on("pageerror", error => phone.errors.push(String(error)));
+    watchConsole(phone.page, phone.errors);
     // The game's frames as the page is given them: all, those that show the
     // ring entry lit (a tap lights it only for the frame before its press,
     // too short for a screenshot to catch), those of the countdown, and

@@ -1,86 +1,81 @@
-// The page's outbox, served with its board by one nemoris-scores on a free
-// port of 127.0.0.1 (`--page`): a game left in the outbox of the browser's
-// storage stays there through a visit while no board address is set, and
-// goes to the board at the next visit once one is.
+// The page's outbox, served with its board by one nemoris-scores on a port of
+// 127.0.0.1 (`--page`): a game the player sends while the board has gone
+// down stays in the outbox of the browser's storage, and goes to the board
+// at the next visit once it is back.
 // Called as: node sending_test.mjs <folder of the built page> <nemoris-scores> [folder for screenshots]
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { createInterface } from "node:readline";
-import { Cases, pause } from "./game_page.mjs";
+import { Cases, boardEntries, pause, startBoard } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const scoresProgram = resolve(process.argv[3]);
 const shotFolder = process.argv[4] ? resolve(process.argv[4]) : null;
-const replay = readFileSync(new URL("../replays/ring-lost.nrp", import.meta.url));
-const kQueued = "/player/data/outbox/00000001-page.nrp";
 
-// The server with a database of its own; resolves once it listens.
-async function startBoard(folder) {
-  const server = spawn(scoresProgram, ["--listen", "127.0.0.1:0", "--database", join(folder, "scores.db"),
-                                       "--page", pageFolder], { stdio: ["ignore", "pipe", "inherit"] });
-  const line = await Promise.race([
-    new Promise(found => createInterface({ input: server.stdout }).once("line", found)),
-    pause(30000).then(() => ""),
-  ]);
-  const port = /listening on 127\.0\.0\.1:(\d+)/.exec(line)?.[1];
-  if (!port) {
-    server.kill("SIGKILL");
-    throw new Error(`nemoris-scores did not start: ${line}`);
-  }
-  return { address: `http://127.0.0.1:${port}/`, stop: () => server.kill("SIGTERM") };
-}
+// Where the screens put their entries (src/menus, src/play, src/app).
+const kBoardEntry = { x: 85, y: 40 };  // on the title, "ランキング"
+const kSendEntry = { x: 400, y: 480 };  // on the result screen, "ランキングに送る"
+const kNameGiven = { x: 275, y: 420 };  // on the name entry, "決定"
 
-// Puts the files in the page's storage as an earlier visit would have left them.
-function storeFiles(game, settings) {
-  return game.page.evaluate(async (settings, queued, bytes) => {
-    const FS = Module.FS;
-    for (const folder of ["/player/data", "/player/data/outbox"]) {
-      if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+const queuedGames = game => game.page.evaluate(() => {
+  const folder = "/player/data/outbox";
+  return Module.FS.analyzePath(folder).exists ? Module.FS.readdir(folder).filter(name => name.endsWith(".nrp")) : [];
+});
+
+async function sentAtTheNextVisit(browser, cases, folder) {
+  let board = await startBoard(scoresProgram, pageFolder, folder);
+  try {
+    cases.address = board.address;
+    const game = await cases.openTab(browser, 680);
+    await game.openAtTitle();
+    if (!(await game.entryAt(kBoardEntry.x, kBoardEntry.y, 10))) throw new Error("the page found no board at its address");
+    // The page has kept its files for offline play before the server goes.
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    await board.stop();
+
+    await game.startMode(0);
+    await game.loseRingGame();
+    if (!(await game.entryAt(kSendEntry.x, kSendEntry.y, 10))) throw new Error("no send entry on the result screen");
+    await game.clickAt(kSendEntry.x, kSendEntry.y);
+    await game.page.waitForFunction(() => document.activeElement?.id === "typing", { timeout: 10000 })
+      .catch(() => { throw new Error("the name entry's field did not take the focus"); });
+    await game.page.keyboard.sendCharacter("ネモ");
+    await game.clickAt(kNameGiven.x, kNameGiven.y);
+    for (let i = 0; i < 50 && (await queuedGames(game)).length === 0; ++i) await pause(200);
+    const queued = await queuedGames(game);
+    if (queued.length !== 1) throw new Error(`the outbox holds ${JSON.stringify(queued)}`);
+    // Long enough for the storage to have it, and for a try that failed.
+    await pause(3000);
+    await game.screenshot("sending-board-down");
+    if ((await queuedGames(game)).join() !== queued.join()) throw new Error("the game left the outbox while the board was down");
+    await game.page.close();
+    // The browser says so of every try that found the board down; nothing else went wrong.
+    const errors = game.consoleErrors.filter(error => !error.includes("net::ERR_CONNECTION_REFUSED"));
+    if (errors.length > 0) throw new Error(`errors in the first visit's console:\n${errors.join("\n")}`);
+
+    board = await startBoard(scoresProgram, pageFolder, folder, board.port);
+    const again = await cases.openTab(browser, 680);
+    await again.openAtTitle();
+    for (let i = 0; i < 100 && (await queuedGames(again)).length > 0; ++i) await pause(200);
+    if ((await queuedGames(again)).length > 0) throw new Error("the game never left the outbox");
+    const entries = await boardEntries(board, "ring");
+    if (entries.length !== 1 || entries[0].name !== "ネモ" || entries[0].score !== 0) {
+      throw new Error(`the board shows ${JSON.stringify(entries)}`);
     }
-    FS.writeFile("/player/data/settings.txt", settings);
-    FS.writeFile(queued, new Uint8Array(bytes));
-    await new Promise((done, failed) => FS.syncfs(false, error => (error ? failed(error) : done())));
-  }, settings, kQueued, Array.from(replay));
-}
-
-const queuedStays = game => game.page.evaluate(queued => Module.FS.analyzePath(queued).exists, kQueued);
-
-async function boardEntries(board) {
-  const answer = await fetch(`${board.address}v1/boards/ring`);
-  return (await answer.json()).entries;
+    return again;
+  } finally {
+    await board.stop();
+  }
 }
 
 const folder = mkdtempSync(join(tmpdir(), "nemoris-sending-"));
-const board = await startBoard(folder);
-const cases = new Cases(board.address, shotFolder);
-
-async function sentAtTheNextVisit(browser) {
-  const game = await cases.openTab(browser);
-  await game.openAtTitle();
-  await storeFiles(game, "name=page\n");
-  await game.openAtTitle();
-  await pause(3000);
-  if (!(await queuedStays(game))) throw new Error("the game left the outbox with no board address set");
-  if ((await boardEntries(board)).length !== 0) throw new Error("a game reached the board with no address set");
-
-  await storeFiles(game, `name=page\nscores=${board.address}\n`);
-  await game.openAtTitle();
-  for (let i = 0; i < 100 && (await queuedStays(game)); ++i) await pause(200);
-  if (await queuedStays(game)) throw new Error("the game never left the outbox");
-  const entries = await boardEntries(board);
-  if (entries.length !== 1 || entries[0].name !== "page" || entries[0].score !== 0) {
-    throw new Error(`the board shows ${JSON.stringify(entries)}`);
-  }
-  return game;
-}
-
+const cases = new Cases(null, shotFolder);
 let passed = false;
 try {
-  passed = await cases.run([["a queued game goes once the page has a board", sentAtTheNextVisit]]);
+  passed = await cases.run([
+    ["a game sent while the board was down goes at the next visit", browser => sentAtTheNextVisit(browser, cases, folder)],
+  ]);
 } finally {
-  board.stop();
   rmSync(folder, { recursive: true, force: true });
 }
 process.exit(passed ? 0 : 1);
