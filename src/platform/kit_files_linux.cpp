@@ -129,6 +129,7 @@ void unlockPlayerFiles() {
 void tidyPlayerFiles() {
     lockPlayerFiles();
     // Only the folders held: one another copy keeps too long may be mid-write.
+    // Holding data holds the folders in it (outbox, replays) as well.
     for (int held : heldFolders) posix::removeTemporaryFiles(held);
     unlockPlayerFiles();
 }

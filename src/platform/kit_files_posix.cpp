@@ -80,6 +80,35 @@ bool isTemporaryName(const char* name) {
            std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+// Calls `visit` with the name of each entry of the folder open as `folder`,
+// leaving out the folder itself and the one above.
+template <typename Visit>
+void forEachName(int folder, Visit visit) {
+    int listed = dup(folder);
+    if (listed < 0) return;
+    DIR* entries = fdopendir(listed);
+    if (entries == nullptr) {
+        close(listed);
+        return;
+    }
+    // The copy shares the handle's place in the folder, where the last walk ended.
+    rewinddir(entries);
+    while (dirent* entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(entry->d_name);
+    }
+    closedir(entries);
+}
+
+void removeTemporaryFilesHere(int folder) {
+    forEachName(folder, [folder](const char* name) {
+        struct stat info;
+        // Only regular files: a link or a folder of that name is not one of ours.
+        if (isTemporaryName(name) && fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            unlinkat(folder, name, 0);
+        }
+    });
+}
+
 }  // namespace
 
 int readFile(const char* path, unsigned char* bytes, int size) {
@@ -140,22 +169,15 @@ bool replaceFile(const char* path, const unsigned char* bytes, int size) {
 }
 
 void removeTemporaryFiles(int folder) {
-    int listed = dup(folder);
-    if (listed < 0) return;
-    DIR* entries = fdopendir(listed);
-    if (entries == nullptr) {
-        close(listed);
-        return;
-    }
-    while (dirent* entry = readdir(entries)) {
-        struct stat info;
-        // Only regular files: a link or a folder of that name is not one of ours.
-        if (isTemporaryName(entry->d_name) && fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
-            unlinkat(folder, entry->d_name, 0);
-        }
-    }
-    closedir(entries);
+    removeTemporaryFilesHere(folder);
+    forEachName(folder, [folder](const char* name) {
+        // A link is never followed, even to a folder: what it leads to is not
+        // the game's. Nor is a pipe waited on.
+        int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (inner < 0) return;
+        removeTemporaryFilesHere(inner);
+        close(inner);
+    });
 }
 
 bool removeFile(const char* path) {

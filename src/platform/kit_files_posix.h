@@ -17,8 +17,10 @@ bool replaceFile(const char* path, const unsigned char* bytes, int size);
 // cannot write.
 bool isKeptFromWrites(const char* path);
 // Removes the temporary files replaceFile left there (regular files named
-// like save.dat.tmp-Ab12Cd) from the folder open as `folder`; the caller
-// holds it locked, so no write is in progress.
+// like save.dat.tmp-Ab12Cd) from the folder open as `folder` and from the
+// folders in it, since the game writes into folders of its own in data
+// (outbox, replays); a link is never followed. The caller holds the folder
+// locked, so no write is in progress.
 void removeTemporaryFiles(int folder);
 // True when no file is left at the path; a folder there is left alone.
 bool removeFile(const char* path);

@@ -16,6 +16,11 @@ namespace kit {
 
 namespace {
 
+// The folder beside the game that holds the player's files.
+constexpr const char* kGameDataFolder = "data";
+// The end of a write's file beside its target: save.dat.new.
+constexpr const wchar_t* kWriteFileEnd = L".new";
+
 // One mutex for every copy of the game in the player's session; the lock is
 // taken once however deep the calls nest.
 HANDLE lockMutex = nullptr;
@@ -89,7 +94,7 @@ bool replaceFile(const std::wstring& path, const unsigned char* bytes, int size)
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    std::wstring temporary = path + L".new";
+    std::wstring temporary = path + kWriteFileEnd;
     HANDLE file =
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -104,6 +109,38 @@ bool replaceFile(const std::wstring& path, const unsigned char* bytes, int size)
         return false;
     }
     return true;
+}
+
+bool isWriteFile(const std::wstring& name) {
+    const std::wstring end = kWriteFileEnd;
+    return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// Calls `visit` with each entry of the folder, leaving out the folder itself
+// and the one above.
+template <typename Visit>
+void forEachEntry(const std::wstring& folder, Visit visit) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") visit(name, found.dwFileAttributes);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// A link (a reparse point: a symbolic link or a junction) is never one of
+// ours, nor is what it leads to.
+void removeWriteFiles(const std::wstring& folder, bool andInFolders) {
+    forEachEntry(folder, [&](const std::wstring& name, DWORD attributes) {
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return;
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (andInFolders) removeWriteFiles(folder + L"\\" + name, false);
+        } else if (isWriteFile(name)) {
+            DeleteFileW((folder + L"\\" + name).c_str());
+        }
+    });
 }
 
 }  // namespace
@@ -161,9 +198,20 @@ void unlockPlayerFiles() {
     lockHeld = false;
 }
 
-// A write's file beside the target has the one name target.new, so an old
-// one is never more than one file, and the next write replaces it.
-void tidyPlayerFiles() {}
+// A write's file beside the target has the one name target.new, and the next
+// write of that file replaces it; but a queued game's file has a name of its
+// own, written once. So what copies ended mid-write left goes at start, from
+// data and the folders in it (outbox, replays), in both places; only while
+// the files are held, as a write in progress holds them.
+void tidyPlayerFiles() {
+    lockPlayerFiles();
+    if (lockHeld) {
+        for (const std::wstring& folder : {roamingPath(kGameDataFolder), widen(kGameDataFolder)}) {
+            if (!folder.empty()) removeWriteFiles(folder, true);
+        }
+    }
+    unlockPlayerFiles();
+}
 
 // A file may be in both places, the roaming one hiding the game's: neither
 // must come back.
@@ -184,18 +232,11 @@ std::vector<std::string> listPlayerFolder(const char* path) {
     std::vector<std::string> names;
     for (const std::wstring& place : {roamingPath(path), widen(path)}) {
         if (place.empty()) continue;
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((place + L"\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            std::wstring name = found.cFileName;
+        forEachEntry(place, [&names](const std::wstring& name, DWORD attributes) {
             // A write's file beside its target is not one of the player's files yet.
-            bool written = name.size() < 4 || name.compare(name.size() - 4, 4, L".new") != 0;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && written) {
-                names.push_back(narrow(found.cFileName));
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+            const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (!isFolder && !isWriteFile(name)) names.push_back(narrow(name.c_str()));
+        });
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

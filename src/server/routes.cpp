@@ -15,7 +15,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr std::int64_t kDayMilliseconds = 24 * 60 * 60 * 1000;
 constexpr int kDefaultLimit = 10;
 constexpr int kLargestLimit = 100;
 constexpr int kLargestOffset = 1000000;
@@ -23,14 +22,6 @@ constexpr int kLargestOffset = 1000000;
 std::int64_t nowMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::int64_t dayStart(std::int64_t at) { return at - at % kDayMilliseconds; }
-
-// Weeks start on Monday, 00:00 UTC; 1970-01-01 was a Thursday.
-std::int64_t weekStart(std::int64_t at) {
-    const std::int64_t day = at / kDayMilliseconds;
-    return (day - (day + 3) % 7) * kDayMilliseconds;
 }
 
 std::string isoTime(std::int64_t at) {
@@ -79,12 +70,13 @@ httplib::Server::Handler guarded(Handler handler) {
 }
 
 void answerAccepted(httplib::Response& response, int status, Storage& storage, const StoredGame& game) {
+    const std::int64_t now = nowMilliseconds();
     answerJson(response, status,
                json{{"id", game.id},
                     {"mode", game.mode},
                     {"score", game.score},
-                    {"rank", storage.rank(game, 0)},
-                    {"dayRank", storage.rank(game, dayStart(nowMilliseconds()))}});
+                    {"rank", storage.rank(game, "all", now)},
+                    {"dayRank", storage.rank(game, "day", now)}});
 }
 
 std::string playerAddress(const httplib::Request& request, bool forwardedFor) {
@@ -145,15 +137,7 @@ void submit(const httplib::Request& request, httplib::Response& response, Storag
 void showBoard(const httplib::Request& request, httplib::Response& response, Storage& storage) {
     const std::string mode = request.matches[1];
     const std::string period = request.has_param("period") ? request.get_param_value("period") : "all";
-    const std::int64_t now = nowMilliseconds();
-    std::int64_t since;
-    if (period == "all") {
-        since = 0;
-    } else if (period == "day") {
-        since = dayStart(now);
-    } else if (period == "week") {
-        since = weekStart(now);
-    } else {
+    if (period != "all" && period != "day" && period != "week") {
         answerError(response, 400, "period is all, day or week");
         return;
     }
@@ -169,7 +153,7 @@ void showBoard(const httplib::Request& request, httplib::Response& response, Sto
     }
     json entries = json::array();
     int rank = offset;
-    for (const BoardEntry& entry : storage.board(mode, since, limit, offset)) {
+    for (const BoardEntry& entry : storage.board(mode, period, nowMilliseconds(), limit, offset)) {
         entries.push_back({{"rank", ++rank},
                            {"name", entry.name},
                            {"score", entry.score},

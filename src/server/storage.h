@@ -1,7 +1,7 @@
-// What lasts: every accepted game with its replay, and the names hidden by
-// the operator. One seam, two backends: an SQLite file (the default) and
-// PostgreSQL (for servers side by side). Every call is one transaction and
-// has been committed when it returns.
+// What lasts: every accepted game with its replay, the names hidden by the
+// operator, and the boards kept from them. One seam, two backends: an SQLite
+// file (the default) and PostgreSQL (for servers side by side). Every call is
+// one transaction and has been committed when it returns.
 #pragma once
 
 #include <cstdint>
@@ -45,12 +45,14 @@ public:
     // the kept one. `added` tells which.
     virtual StoredGame add(const StoredGame& game, bool& added) = 0;
     virtual std::optional<StoredGame> find(const std::string& id) = 0;
-    // Each name's best visible game of the mode accepted since `since`
-    // (milliseconds), higher scores first, equal ones the earlier first.
-    virtual std::vector<BoardEntry> board(const std::string& mode, std::int64_t since, int limit, int offset) = 0;
+    // Each name's best visible game of the mode in the `period` ("all",
+    // "week" or "day") that holds `now` (milliseconds), higher scores first,
+    // equal ones the earlier first.
+    virtual std::vector<BoardEntry> board(const std::string& mode, const std::string& period, std::int64_t now,
+                                          int limit, int offset) = 0;
     // The place `game` holds among those bests: one more than the names with
     // a visible game ahead of it.
-    virtual int rank(const StoredGame& game, std::int64_t since) = 0;
+    virtual int rank(const StoredGame& game, const std::string& period, std::int64_t now) = 0;
     // The operator's: a game or every game of a name left off the boards,
     // never deleted. False when there is no such game.
     virtual bool hide(const std::string& id) = 0;
@@ -73,4 +75,17 @@ extern const char* const kBoard;
 extern const char* const kRank;
 extern const char* const kHide;
 extern const char* const kHideName;
+// The boards' tables, made where a database has none yet (it was made before
+// the boards were kept): each backend then adds the triggers that keep them
+// and offers them every game kept, in the same transaction.
+extern const char* const kBoardTables;
+// A row of bests counted in board_scores at its score, or no longer: the
+// bodies of the triggers on bests, with their NEW and OLD.
+extern const char* const kCountEntry;
+extern const char* const kUncountEntry;
+// Offers the games `which` picks (a condition on `offered`, a row of scores)
+// to the boards of their mode and time: each takes a game that is visible
+// and better than its name's entry there. The backends' triggers keep the
+// boards with it, and a database that had none is given them by it.
+std::string offerGames(const std::string& which);
 }  // namespace sql

@@ -16,18 +16,44 @@ namespace {
 constexpr const char* kConnectSeconds = "3";
 constexpr std::chrono::seconds kPoolWait{10};  // for a connection of the pool to come free
 
-// Servers starting side by side take turns at creating the tables.
+// Servers starting side by side take turns at creating the tables, in one
+// transaction each: kSchema, then the boards where the database has none.
+constexpr const char* kTakeTurns = "BEGIN; SELECT pg_advisory_xact_lock(7277);";
 constexpr const char* kSchema =
-    "BEGIN;"
-    "SELECT pg_advisory_xact_lock(7277);"
     "CREATE TABLE IF NOT EXISTS scores (id TEXT PRIMARY KEY, mode TEXT NOT NULL, name TEXT NOT NULL,"
     " score INTEGER NOT NULL, frames BIGINT NOT NULL, at BIGINT NOT NULL, hidden INTEGER NOT NULL DEFAULT 0,"
     " replay BYTEA NOT NULL);"
     "DROP INDEX IF EXISTS scores_by_board;"
-    "CREATE INDEX IF NOT EXISTS scores_ranked ON scores (mode, score DESC, at, id, name, hidden);"
+    "DROP INDEX IF EXISTS scores_ranked;"
     "CREATE INDEX IF NOT EXISTS scores_by_name ON scores (mode, name, score DESC, at, id, hidden);"
-    "CREATE TABLE IF NOT EXISTS hidden_names (name TEXT PRIMARY KEY);"
-    "COMMIT;";
+    "CREATE TABLE IF NOT EXISTS hidden_names (name TEXT PRIMARY KEY);";
+constexpr const char* kKeepsBoards = "SELECT to_regclass('bests') IS NOT NULL";
+
+// A new game is offered to its boards. The boards a hidden game led for its
+// name are emptied and offered the name's other games; a hidden name leaves
+// every board. Every entry is counted at its score.
+std::string boardTriggers() {
+    return std::string("CREATE FUNCTION count_entry() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN") +
+           " IF TG_OP <> 'INSERT' THEN " + sql::kUncountEntry + "; END IF; IF TG_OP <> 'DELETE' THEN " +
+           sql::kCountEntry +
+           "; END IF; RETURN NULL; END$$;"
+           "CREATE TRIGGER bests_counted AFTER INSERT OR UPDATE OF score OR DELETE ON bests FOR EACH ROW"
+           " EXECUTE FUNCTION count_entry();"
+           "CREATE FUNCTION offer_added_game() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN " +
+           sql::offerGames("offered.id = NEW.id") +
+           "; RETURN NULL; END$$;"
+           "CREATE TRIGGER scores_added AFTER INSERT ON scores FOR EACH ROW EXECUTE FUNCTION offer_added_game();"
+           "CREATE FUNCTION offer_after_hiding() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+           " DELETE FROM bests WHERE name = NEW.name AND mode = NEW.mode AND id = NEW.id; " +
+           sql::offerGames("offered.mode = NEW.mode AND offered.name = NEW.name") +
+           "; RETURN NULL; END$$;"
+           "CREATE TRIGGER scores_hidden AFTER UPDATE OF hidden ON scores FOR EACH ROW"
+           " WHEN (OLD.hidden <> NEW.hidden) EXECUTE FUNCTION offer_after_hiding();"
+           "CREATE FUNCTION leave_boards() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+           " DELETE FROM bests WHERE name = NEW.name; RETURN NULL; END$$;"
+           "CREATE TRIGGER hidden_names_added AFTER INSERT ON hidden_names FOR EACH ROW"
+           " EXECUTE FUNCTION leave_boards();";
+}
 
 enum Statement { Find, Insert, Board, Rank, Hide, HideName, Ping, kStatements };
 const char* const kStatementTexts[kStatements] = {sql::kFind, sql::kInsert,   sql::kBoard, sql::kRank,
@@ -117,8 +143,9 @@ public:
         return game;
     }
 
-    std::vector<BoardEntry> board(const std::string& mode, std::int64_t since, int limit, int offset) override {
-        const Result rows = run(Board, {mode, since, limit, offset});
+    std::vector<BoardEntry> board(const std::string& mode, const std::string& period, std::int64_t now, int limit,
+                                  int offset) override {
+        const Result rows = run(Board, {mode, period, now, limit, offset});
         std::vector<BoardEntry> entries;
         for (int row = 0; row < rows.rows(); ++row) {
             entries.push_back(
@@ -127,8 +154,8 @@ public:
         return entries;
     }
 
-    int rank(const StoredGame& game, std::int64_t since) override {
-        const Result ahead = run(Rank, {game.mode, since, game.score, game.at, game.id});
+    int rank(const StoredGame& game, const std::string& period, std::int64_t now) override {
+        const Result ahead = run(Rank, {game.mode, period, now, game.score, game.at, game.id});
         return static_cast<int>(ahead.number(0, 0)) + 1;
     }
 
@@ -167,11 +194,7 @@ private:
         const char* keys[] = {"dbname", "connect_timeout", "client_encoding", nullptr};
         const char* values[] = {address.c_str(), kConnectSeconds, "UTF8", nullptr};
         connection = PQconnectdbParams(keys, values, 1);
-        bool ready = PQstatus(connection) == CONNECTION_OK;
-        if (ready) {
-            const Result schema(PQexec(connection, kSchema));
-            ready = PQresultStatus(schema.raw()) == PGRES_COMMAND_OK;
-        }
+        bool ready = PQstatus(connection) == CONNECTION_OK && makeTables(connection);
         for (int i = 0; ready && i < kStatements; ++i) {
             const Result prepared(PQprepare(connection, statementName(i).c_str(), kStatementTexts[i], 0, nullptr));
             ready = PQresultStatus(prepared.raw()) == PGRES_COMMAND_OK;
@@ -182,6 +205,22 @@ private:
             connection = nullptr;
         }
         return ready;
+    }
+
+    static bool makeTables(PGconn* connection) {
+        const auto execute = [connection](const std::string& text) {
+            const Result done(PQexec(connection, text.c_str()));
+            const ExecStatusType status = PQresultStatus(done.raw());
+            return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        };
+        if (!execute(kTakeTurns)) return false;
+        const Result kept(PQexec(connection, kKeepsBoards));
+        if (PQresultStatus(kept.raw()) != PGRES_TUPLES_OK || !execute(kSchema)) return false;
+        if (kept.text(0, 0) != "t" &&
+            !(execute(sql::kBoardTables) && execute(boardTriggers()) && execute(sql::offerGames("TRUE")))) {
+            return false;
+        }
+        return execute("COMMIT");
     }
 
     static std::string statementName(int statement) { return "nemoris" + std::to_string(statement); }

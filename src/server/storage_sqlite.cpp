@@ -10,16 +10,39 @@ namespace {
 
 constexpr int kBusyMilliseconds = 5000;  // waiting for another process (the operator's commands)
 
+constexpr const char* kSettings = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
+
 constexpr const char* kSchema =
-    "PRAGMA journal_mode = WAL;"
-    "PRAGMA synchronous = FULL;"
     "CREATE TABLE IF NOT EXISTS scores (id TEXT PRIMARY KEY, mode TEXT NOT NULL, name TEXT NOT NULL,"
     " score INTEGER NOT NULL, frames INTEGER NOT NULL, at INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0,"
     " replay BLOB NOT NULL);"
     "DROP INDEX IF EXISTS scores_by_board;"
-    "CREATE INDEX IF NOT EXISTS scores_ranked ON scores (mode, score DESC, at, id, name, hidden);"
+    "DROP INDEX IF EXISTS scores_ranked;"
     "CREATE INDEX IF NOT EXISTS scores_by_name ON scores (mode, name, score DESC, at, id, hidden);"
     "CREATE TABLE IF NOT EXISTS hidden_names (name TEXT PRIMARY KEY);";
+
+// A new game is offered to its boards. The boards a hidden game led for its
+// name are emptied and offered the name's other games; a hidden name leaves
+// every board. Every entry is counted at its score.
+std::string boardTriggers() {
+    return std::string("CREATE TRIGGER bests_added AFTER INSERT ON bests BEGIN ") + sql::kCountEntry +
+           "; END;"
+           "CREATE TRIGGER bests_bettered AFTER UPDATE OF score ON bests BEGIN " +
+           sql::kUncountEntry + "; " + sql::kCountEntry +
+           "; END;"
+           "CREATE TRIGGER bests_removed AFTER DELETE ON bests BEGIN " +
+           sql::kUncountEntry +
+           "; END;"
+           "CREATE TRIGGER scores_added AFTER INSERT ON scores BEGIN " +
+           sql::offerGames("offered.id = NEW.id") +
+           "; END;"
+           "CREATE TRIGGER scores_hidden AFTER UPDATE OF hidden ON scores WHEN OLD.hidden <> NEW.hidden BEGIN"
+           " DELETE FROM bests WHERE name = NEW.name AND mode = NEW.mode AND id = NEW.id; " +
+           sql::offerGames("offered.mode = NEW.mode AND offered.name = NEW.name") +
+           "; END;"
+           "CREATE TRIGGER hidden_names_added AFTER INSERT ON hidden_names BEGIN"
+           " DELETE FROM bests WHERE name = NEW.name; END;";
+}
 
 // SQLite numbers its parameters ?1, ?2, … where PostgreSQL writes $1, $2, ….
 std::string sqliteParameters(std::string text) {
@@ -81,27 +104,11 @@ private:
 class SqliteStorage : public Storage {
 public:
     explicit SqliteStorage(const std::string& path) {
-        const int opened = sqlite3_open_v2(path.c_str(), &database,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        if (opened != SQLITE_OK || sqlite3_busy_timeout(database, kBusyMilliseconds) != SQLITE_OK ||
-            sqlite3_exec(database, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const std::string reason = database == nullptr ? "out of memory" : sqlite3_errmsg(database);
+        try {
+            open(path);
+        } catch (const StorageDown&) {
             release();
-            throw StorageDown("SQLite: " + path + ": " + reason);
-        }
-        for (auto [statement, text] : {std::pair{&findStatement, sql::kFind},
-                                       {&insertStatement, sql::kInsert},
-                                       {&boardStatement, sql::kBoard},
-                                       {&rankStatement, sql::kRank},
-                                       {&hideStatement, sql::kHide},
-                                       {&hideNameStatement, sql::kHideName},
-                                       {&pingStatement, "SELECT 1"}}) {
-            if (sqlite3_prepare_v3(database, sqliteParameters(text).c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement,
-                                   nullptr) != SQLITE_OK) {
-                const std::string reason = sqlite3_errmsg(database);
-                release();
-                throw StorageDown("SQLite: " + reason);
-            }
+            throw;
         }
     }
 
@@ -131,10 +138,11 @@ public:
         return findLocked(id);
     }
 
-    std::vector<BoardEntry> board(const std::string& mode, std::int64_t since, int limit, int offset) override {
+    std::vector<BoardEntry> board(const std::string& mode, const std::string& period, std::int64_t now, int limit,
+                                  int offset) override {
         std::lock_guard<std::mutex> held(lock);
         Run query(database, boardStatement);
-        query.text(1, mode).number(2, since).number(3, limit).number(4, offset);
+        query.text(1, mode).text(2, period).number(3, now).number(4, limit).number(5, offset);
         std::vector<BoardEntry> entries;
         while (query.step()) {
             entries.push_back(
@@ -143,10 +151,11 @@ public:
         return entries;
     }
 
-    int rank(const StoredGame& game, std::int64_t since) override {
+    int rank(const StoredGame& game, const std::string& period, std::int64_t now) override {
         std::lock_guard<std::mutex> held(lock);
         Run query(database, rankStatement);
-        query.text(1, game.mode).number(2, since).number(3, game.score).number(4, game.at).text(5, game.id);
+        query.text(1, game.mode).text(2, period).number(3, now).number(4, game.score).number(5, game.at);
+        query.text(6, game.id);
         query.step();
         return static_cast<int>(query.numberAt(0)) + 1;
     }
@@ -164,6 +173,59 @@ public:
     }
 
 private:
+    void open(const std::string& path) {
+        const int opened = sqlite3_open_v2(path.c_str(), &database,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (opened != SQLITE_OK || sqlite3_busy_timeout(database, kBusyMilliseconds) != SQLITE_OK) {
+            throw StorageDown("SQLite: " + path + ": " +
+                              (database == nullptr ? "out of memory" : sqlite3_errmsg(database)));
+        }
+        execute(path, kSettings);
+        // A database made before the boards were kept gets them whole or not
+        // at all, while the operator's commands wait.
+        execute(path, "BEGIN IMMEDIATE");
+        const bool boardsKept = keepsBoards(path);
+        execute(path, kSchema);
+        if (!boardsKept) {
+            execute(path, sql::kBoardTables);
+            execute(path, boardTriggers());
+            execute(path, sql::offerGames("TRUE"));
+        }
+        execute(path, "COMMIT");
+        for (auto [statement, text] : {std::pair{&findStatement, sql::kFind},
+                                       {&insertStatement, sql::kInsert},
+                                       {&boardStatement, sql::kBoard},
+                                       {&rankStatement, sql::kRank},
+                                       {&hideStatement, sql::kHide},
+                                       {&hideNameStatement, sql::kHideName},
+                                       {&pingStatement, "SELECT 1"}}) {
+            if (sqlite3_prepare_v3(database, sqliteParameters(text).c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement,
+                                   nullptr) != SQLITE_OK) {
+                throw StorageDown(std::string("SQLite: ") + sqlite3_errmsg(database));
+            }
+        }
+    }
+
+    void execute(const std::string& path, const std::string& text) {
+        if (sqlite3_exec(database, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw StorageDown("SQLite: " + path + ": " + sqlite3_errmsg(database));
+        }
+    }
+
+    // Whether the database keeps the boards already, or was made before they were.
+    bool keepsBoards(const std::string& path) {
+        bool kept = false;
+        const auto found = [](void* flag, int, char**, char**) {
+            *static_cast<bool*>(flag) = true;
+            return 0;
+        };
+        if (sqlite3_exec(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bests'", found, &kept,
+                         nullptr) != SQLITE_OK) {
+            throw StorageDown("SQLite: " + path + ": " + sqlite3_errmsg(database));
+        }
+        return kept;
+    }
+
     void release() {
         for (sqlite3_stmt* statement : {findStatement, insertStatement, boardStatement, rankStatement, hideStatement,
                                         hideNameStatement, pingStatement}) {

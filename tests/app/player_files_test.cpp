@@ -31,6 +31,10 @@ std::vector<std::string> sortedFilesIn(const std::string& folder) {
     return names;
 }
 
+// Files the game writes in folders of its own in data, as a copy killed
+// while writing them leaves them.
+const std::string kStaleInFolders[] = {"/outbox/00000001-ann.nrp.tmp-Ab12Cd", "/replays/last-ring.nrp.tmp-Ab12Cd"};
+
 // What copies killed while writing leave, beside what is the player's.
 void leaveStaleFiles(const std::string& folder) {
     writeFileBytes(folder + "/save.dat", savedBytes(12, 345));
@@ -39,10 +43,12 @@ void leaveStaleFiles(const std::string& folder) {
     writeFileBytes(folder + "/settings.txt.tmp-zz", "not six characters after the mark");
     writeFileBytes(folder + "/notes.tmp-Ab12Cd.txt", "the player's own");
     mkdir((folder + "/folder.tmp-Ab12Cd").c_str(), 0755);
+    for (const char* inner : {"/outbox", "/replays"}) mkdir((folder + inner).c_str(), 0755);
+    for (const std::string& stale : kStaleInFolders) writeFileBytes(folder + stale, "half a game");
 }
 
-const std::vector<std::string> kLeftAfterTidying = {"folder.tmp-Ab12Cd", "notes.tmp-Ab12Cd.txt", "save.dat",
-                                                    "settings.txt.tmp-zz"};
+const std::vector<std::string> kLeftAfterTidying = {"folder.tmp-Ab12Cd", "notes.tmp-Ab12Cd.txt", "outbox", "replays",
+                                                    "save.dat",          "settings.txt.tmp-zz"};
 
 TEST(PlayerFiles, TemporaryFilesLeftBehindGoAtStartInBothFolders) {
     TempWorkDir dir;
@@ -51,11 +57,20 @@ TEST(PlayerFiles, TemporaryFilesLeftBehindGoAtStartInBothFolders) {
     leaveStaleFiles("data");
     leaveStaleFiles(own);
     symlink("elsewhere", "data/link.tmp-Ab12Cd");
+    // A link to a folder is not followed: what it leads to is not the game's.
+    mkdir("elsewhere", 0755);
+    writeFileBytes("elsewhere/save.dat.tmp-Ab12Cd", "someone else's");
+    symlink((dir.path + "/elsewhere").c_str(), "data/linked");
     kit::tidyPlayerFiles();
     std::vector<std::string> inGameFolder = kLeftAfterTidying;
-    inGameFolder.insert(inGameFolder.begin() + 1, "link.tmp-Ab12Cd");
+    inGameFolder.insert(inGameFolder.begin() + 1, {"link.tmp-Ab12Cd", "linked"});
     EXPECT_EQ(sortedFilesIn("data"), inGameFolder);
     EXPECT_EQ(sortedFilesIn(own), kLeftAfterTidying);
+    for (const std::string& folder : {std::string("data"), own}) {
+        EXPECT_TRUE(sortedFilesIn(folder + "/outbox").empty()) << folder;
+        EXPECT_TRUE(sortedFilesIn(folder + "/replays").empty()) << folder;
+    }
+    EXPECT_EQ(sortedFilesIn("elsewhere"), std::vector<std::string>{"save.dat.tmp-Ab12Cd"});
 }
 
 // Another copy holding the files may be writing one of them this moment.
@@ -67,6 +82,7 @@ TEST(PlayerFiles, TemporaryFilesOfACopyHoldingTheFilesStay) {
     kit::tidyPlayerFiles();
     close(otherCopy);
     EXPECT_EQ(readFileBytes("data/save.dat.tmp-Ab12Cd"), savedBytes(1, 1));
+    EXPECT_EQ(readFileBytes("data" + kStaleInFolders[0]), "half a game");
     kit::tidyPlayerFiles();
     EXPECT_EQ(sortedFilesIn("data"), kLeftAfterTidying);
 }

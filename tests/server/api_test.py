@@ -51,6 +51,7 @@ SQL_NAME = "'); DROP TABLE--"  # stored and shown as it is
 LONG_NAME = "あいうえおかきくけこさしすせそた"  # 16 characters, 48 bytes
 BOB_FILE = replay_files.same_game(RING_LOST, 1)  # the same game as ann's, in other bytes
 SIXTEEN_FILE = replay_files.same_game(RING_LOST, 2)
+ANN_AGAIN_FILE = replay_files.same_game(RING_LOST, 3)
 RING_BOARD = [("ネモ", 210, RING_CLEARED), (SQL_NAME, 7, CORPUS["ring-rim"]), ("ann", 0, RING_LOST),
               ("bob", 0, BOB_FILE)]
 BLOCK_BOARD = [("ネモ", 476, CORPUS["block-max"]), ("ひかり", 396, CORPUS["block-combo"])]
@@ -79,6 +80,7 @@ CASES = [
     ("an equal score later", post("bob", BOB_FILE), accepted(201, "ring", 0, 4, BOB_FILE)),
     ("the same file again", post("someone", RING_CLEARED), accepted(200, "ring", 210, 1, RING_CLEARED)),
     ("16 characters", post(LONG_NAME, SIXTEEN_FILE), accepted(201, "ring", 0, 5, SIXTEEN_FILE)),
+    ("a name's equal score later", post("ann", ANN_AGAIN_FILE), accepted(201, "ring", 0, 6, ANN_AGAIN_FILE)),
 
     # Forged and broken replays: refused with the verifier's line.
     ("score changed", post("x", forged(-12, "<i", 211)), refused("the game scores 210, the file says 211")),
@@ -195,13 +197,18 @@ def check_operator_commands(program, server, database):
 
     hidden = command("hide", sha(CORPUS["ring-rim"]))
     assert hidden.returncode == 0, hidden
-    # The name's next best stands in for the hidden game.
-    entries = server.request("GET", "/v1/boards/ring").json["entries"]
-    assert (entries[1]["name"], entries[1]["score"]) == (SQL_NAME, 1), entries
+    # The name's next best stands in for the hidden game, on every board.
+    for period in ("all", "week", "day"):
+        entries = server.request("GET", f"/v1/boards/ring?period={period}").json["entries"]
+        assert (entries[1]["name"], entries[1]["score"]) == (SQL_NAME, 1), (period, entries)
     assert server.request("GET", "/v1/replays/" + sha(CORPUS["ring-rim"])).status == 404
     assert command("hide-name", "ann").returncode == 0
     names = [e["name"] for e in server.request("GET", "/v1/boards/ring").json["entries"]]
     assert names == ["ネモ", SQL_NAME, "bob", LONG_NAME], names
+    # Ranks leave them out too: the name's own hidden 7, and ann.
+    for name, game, rank in ((SQL_NAME, CORPUS["ring-paused-draw"], 2), ("bob", BOB_FILE, 3)):
+        again = server.request(*post(name, game))
+        assert (again.status, again.json["rank"]) == (200, rank), again
     unknown = command("hide", "f" * 64)
     assert unknown.returncode == 1 and "no game" in unknown.stderr, unknown
 
@@ -212,6 +219,25 @@ def check_restart(server):
     assert server.stop() == 0, server.log()
     server.start()
     after = [server.request("GET", f"/v1/boards/{mode}").body for mode in ("ring", "block")]
+    assert before == after, (before, after)
+
+
+def check_upgrade(server, database):
+    """A database made before the boards were kept gets them when the server
+    opens it, hidden games and names left off as before: the same boards,
+    and the same ranks for games sent again."""
+    boards = [f"/v1/boards/{mode}?period={period}" for mode in ("ring", "block") for period in ("all", "week", "day")]
+    sent_again = [post("bob", BOB_FILE), post("ひかり", CORPUS["block-combo"])]
+
+    def seen():
+        answers = [server.request(*request).json for request in sent_again]
+        return [server.request("GET", board).body for board in boards], [(a["rank"], a["dayRank"]) for a in answers]
+
+    before = seen()
+    assert server.stop() == 0, server.log()
+    database.forget_boards()
+    server.start()
+    after = seen()
     assert before == after, (before, after)
 
 
@@ -253,6 +279,7 @@ def run(program, database):
             check_old_games_leave_the_week(server, database)
             check_operator_commands(program, server, database)
             check_restart(server)
+            check_upgrade(server, database)
         except Exception:
             print(server.log(), file=sys.stderr)
             raise

@@ -12,11 +12,12 @@ TRIES = 10
 
 
 def fill(path):
-    with open(path, "wb") as filler:
+    # Unbuffered: a buffered file would try its last partial write again on
+    # closing, and fail there.
+    with open(path, "wb", buffering=0) as filler:
         try:
             while True:
                 filler.write(b"\0" * 65536)
-                filler.flush()
         except OSError as full:
             assert full.errno == errno.ENOSPC, full
 

@@ -98,6 +98,14 @@ class SqliteDatabase:
                 "INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay)"
                 " VALUES (:id, :mode, :name, :score, :frames, :at, 0, :replay)", game)
 
+    def forget_boards(self):
+        """Leaves the database as servers made it before they kept the boards:
+        the games and the hidden names alone."""
+        with sqlite3.connect(self.address) as connection:
+            connection.executescript("DROP TRIGGER scores_added; DROP TRIGGER scores_hidden;"
+                                     " DROP TRIGGER hidden_names_added; DROP TABLE bests; DROP TABLE periods;"
+                                     " DROP TABLE board_scores;")
+
     def check(self):
         with sqlite3.connect(self.address) as connection:
             verdict = connection.execute("PRAGMA integrity_check").fetchone()[0]
@@ -151,6 +159,12 @@ class PostgresDatabase:
                             str(game["frames"]), str(game["at"]), "0", f"'\\x{game['replay'].hex()}'::bytea"])
         subprocess.run(["psql", self.address, "-v", "ON_ERROR_STOP=1", "-q", "-c",
                         f"INSERT INTO scores (id, mode, name, score, frames, at, hidden, replay) VALUES ({values})"],
+                       check=True, timeout=60)
+
+    def forget_boards(self):
+        subprocess.run(["psql", self.address, "-v", "ON_ERROR_STOP=1", "-q", "-c",
+                        "DROP TABLE bests, periods, board_scores;"
+                        " DROP FUNCTION offer_added_game, offer_after_hiding, leave_boards, count_entry CASCADE;"],
                        check=True, timeout=60)
 
     def check(self):
