@@ -172,8 +172,9 @@ void listenToPads(bool listen);
 void setPadButtons(int bits);
 void setPadKey(int key, bool down);
 // SIGHUP (the terminal closed, the player logged out) ends the game as the
-// close button does, unless the game was started to ignore it.
-void catchHangUp();
+// close button does, unless the game was started to ignore it; SIGPIPE is
+// ignored, so that a write to a display or a server gone fails as a write.
+void catchSignals();
 void releaseHangUp();
 bool hangUpRequested();
 // Set-up and shutdown of the kit's mixing, its sound device and the font

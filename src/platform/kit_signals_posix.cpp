@@ -1,5 +1,9 @@
 // A hang-up asks the game to end in order, so that screens still write the
-// save file on the way out; SDL already does so for SIGINT and SIGTERM.
+// save file on the way out; SDL already does so for SIGINT and SIGTERM. A
+// display or a board that goes away while the game writes to it is an error
+// of that write, not a silent death by SIGPIPE: Xlib then ends the game as it
+// does whenever the display is lost, and a request fails as any that finds
+// no server.
 #include <csignal>
 
 #include "platform/kit_sdl.h"
@@ -15,7 +19,8 @@ void onHangUp(int) { hangUp = 1; }
 
 }  // namespace
 
-void catchHangUp() {
+void catchSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
     hangUp = 0;
     struct sigaction action = {};
     struct sigaction previous = {};

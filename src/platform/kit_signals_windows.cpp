@@ -3,7 +3,7 @@
 
 namespace kit::sdl {
 
-void catchHangUp() {}
+void catchSignals() {}
 void releaseHangUp() {}
 bool hangUpRequested() { return false; }
 

@@ -363,7 +363,7 @@ bool start() {
     sdl::applyIcon();
     sdl::openAudio();
     sdl::openPads();
-    sdl::catchHangUp();
+    sdl::catchSignals();
     return true;
 }
 
