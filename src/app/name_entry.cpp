@@ -19,11 +19,6 @@ constexpr int kLineBottom = 280;
 constexpr int kLinePadding = 10;
 constexpr int kBlinkFrames = kFramesPerSecond / 2;
 
-void drawCentred(int y, const char* text, kit::Color color, int font) {
-    const int width = kit::textWidth(text, static_cast<int>(std::strlen(text)), font);
-    kit::drawText(kScreenCentreX - width / 2, y, text, color, font);
-}
-
 }  // namespace
 
 NameEntry::NameEntry() : okButton(250, 400, "決定"), backButton(470, 400, "やめる") {
@@ -50,7 +45,7 @@ NameEntry::Outcome NameEntry::process() {
 void NameEntry::draw() const {
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color grey = kit::color(128, 128, 128);
-    drawCentred(150, "ランキングに載せる名前", black, assets->fontButton);
+    drawCentredText(150, "ランキングに載せる名前", black, assets->fontButton);
     kit::fillBox(kLineLeft, kLineTop, kLineRight, kLineBottom, black);
     kit::fillBox(kLineLeft + 2, kLineTop + 2, kLineRight - 2, kLineBottom - 2, kit::color(255, 255, 255));
     const int textTop = kLineTop + (kLineBottom - kLineTop - kButtonHeight) / 2 + 2;
@@ -65,7 +60,7 @@ void NameEntry::draw() const {
         x += width;
     }
     if ((framesShown / kBlinkFrames) % 2 == 0) kit::drawLine(x + 1, kLineTop + 10, x + 1, kLineBottom - 10, black, 2);
-    drawCentred(300, "16文字まで　Enterで決定", grey, assets->fontResult);
+    drawCentredText(300, "16文字まで　Enterで決定", grey, assets->fontResult);
     okButton.draw();
     backButton.draw();
 }

@@ -43,3 +43,8 @@ void TextButton::draw() const {
     kit::Color color = hovered ? kit::color(255, 122, 0) : kit::color(0, 0, 0);
     kit::drawText(left, top, label, color, assets->fontButton);
 }
+
+void drawCentredText(int top, const char* text, kit::Color color, int font) {
+    const int width = kit::textWidth(text, static_cast<int>(std::strlen(text)), font);
+    kit::drawText(kScreenCentreX - width / 2, top, text, color, font);
+}

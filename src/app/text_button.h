@@ -3,6 +3,8 @@
 // released over it.
 #pragma once
 
+#include "platform/kit.h"
+
 constexpr int kButtonHeight = 40;
 constexpr int kButtonLabelBytes = 256;
 
@@ -24,3 +26,6 @@ struct TextButton {
     bool isClicked() const;
     void draw() const;
 };
+
+// A line of text in the middle of the screen across, its top at `top`.
+void drawCentredText(int top, const char* text, kit::Color color, int font);

@@ -30,7 +30,17 @@ bool isReplayId(const std::string& id) {
     });
 }
 
+constexpr int kNameLeft = 48;    // from the column's left
+constexpr int kScoreMargin = 8;  // from the column's right
+constexpr int kNameGap = 12;     // at least, between a name and its score
+
 int rowTop(int row) { return kFirstRowTop + row * kRowHeight; }
+
+int scoreWidth(int score) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", score);
+    return kit::textWidth(digits, length, assets->fontBoard);
+}
 
 bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -46,18 +56,13 @@ std::string fittedName(const std::string& name, int width, int font) {
     return cut + ellipsis;
 }
 
-void drawCentred(int y, const char* text, kit::Color color, int font) {
-    const int width = kit::textWidth(text, static_cast<int>(std::strlen(text)), font);
-    kit::drawText(kScreenCentreX - width / 2, y, text, color, font);
-}
-
 }  // namespace
 
 BoardScreen::BoardScreen(GameMode shownMode)
     : mode(shownMode),
       modeButtons{TextButton(150, 60, "リングモード"), TextButton(450, 60, "ブロックモード")},
       backButton(TextButton::centredOnScreen(530, "戻る")),
-      columns{{"all", "全期間", 40, -1, false, {}}, {"day", "今日", 410, -1, false, {}}} {
+      columns{{"all", "全期間", 40, -1, false, {}, {}}, {"day", "今日", 410, -1, false, {}, {}}} {
     readBoards();
 }
 
@@ -65,6 +70,7 @@ void BoardScreen::readBoards() {
     for (Column& column : columns) {
         column.answered = false;
         column.entries.clear();
+        column.shownNames.clear();
         const std::string url = scoreSender.board + "/v1/boards/" + modeName(mode) + "?period=" + column.period +
                                 "&limit=" + std::to_string(kRowsShown);
         column.request = kit::startRequest({"GET", url, {}, ""});
@@ -111,6 +117,12 @@ void BoardScreen::takeBoards() {
         column.answered = true;
         column.entries = readBoardEntries(answer.body);
         if (column.entries.size() > kRowsShown) column.entries.resize(kRowsShown);
+        // Measured once, not every frame: a name cut to the room its score leaves.
+        column.shownNames.clear();
+        for (const BoardEntry& entry : column.entries) {
+            const int room = kColumnWidth - kNameLeft - kScoreMargin - kNameGap - scoreWidth(entry.score);
+            column.shownNames.push_back(fittedName(entry.name, room, assets->fontBoard));
+        }
     }
 }
 
@@ -158,7 +170,7 @@ void BoardScreen::draw() const {
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color grey = kit::color(128, 128, 128);
     const kit::Color own = kit::color(0, 90, 200);
-    drawCentred(10, "ランキング", black, assets->fontButton);
+    drawCentredText(10, "ランキング", black, assets->fontButton);
     for (const TextButton& button : modeButtons) button.draw();
     const TextButton& shownMode = modeButtons[mode == GameMode::Ring ? 0 : 1];
     kit::fillBox(shownMode.left, shownMode.bottom, shownMode.right + 1, shownMode.bottom + 3, black);
@@ -181,20 +193,16 @@ void BoardScreen::draw() const {
                 kit::fillBox(column.left, top, column.left + kColumnWidth, top + kRowHeight, kit::color(255, 228, 196));
             }
             const kit::Color color = !playerName.empty() && entry.name == playerName ? own : black;
-            char score[16];
-            std::snprintf(score, sizeof score, "%d", entry.score);
-            const int scoreWidth = kit::textWidth(score, static_cast<int>(std::strlen(score)), font);
-            const int scoreLeft = column.left + kColumnWidth - 8 - scoreWidth;
             kit::drawFormattedText(column.left + 4, top + 4, color, font, "%2d", entry.rank);
-            const std::string name = fittedName(entry.name, scoreLeft - 12 - (column.left + 48), font);
-            kit::drawTextUtf8(column.left + 48, top + 4, name.c_str(), color, font);
-            kit::drawText(scoreLeft, top + 4, score, color, font);
+            kit::drawTextUtf8(column.left + kNameLeft, top + 4, column.shownNames[row].c_str(), color, font);
+            kit::drawFormattedText(column.left + kColumnWidth - kScoreMargin - scoreWidth(entry.score), top + 4, color,
+                                   font, "%d", entry.score);
         }
     }
     if (!problem.empty()) {
-        drawCentred(kStatusTop, problem.c_str(), black, font);
+        drawCentredText(kStatusTop, problem.c_str(), black, font);
     } else if (replayRequest >= 0 || columns[0].request >= 0 || columns[1].request >= 0) {
-        drawCentred(kStatusTop, "読み込み中…", grey, font);
+        drawCentredText(kStatusTop, "読み込み中…", grey, font);
     }
     backButton.draw();
 }

@@ -24,6 +24,7 @@ private:
         int request;  // on its way, -1 when none
         bool answered;
         std::vector<BoardEntry> entries;
+        std::vector<std::string> shownNames;  // each entry's name, cut to the room beside its score
     };
 
     void process() override;

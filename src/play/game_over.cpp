@@ -149,8 +149,7 @@ void GameOver::drawSending() const {
     } else {
         std::snprintf(line, sizeof line, "送信中…");
     }
-    const int width = kit::textWidth(line, static_cast<int>(std::strlen(line)), font);
-    kit::drawText(kScreenCentreX - width / 2, 465, line, white, font);
+    drawCentredText(465, line, white, font);
 }
 
 void GameOver::drawResult() const {
@@ -162,9 +161,7 @@ void GameOver::drawResult() const {
     kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.bestOf(playState->mode));
     if (isNewBest) kit::drawText(560, 300, "NEW", assets->colNewBest, font);
     if (!isSaved) {
-        const char* notSaved = "ハイスコアを保存できませんでした";
-        int width = kit::textWidth(notSaved, static_cast<int>(std::strlen(notSaved)), font);
-        kit::drawText(kScreenCentreX - width / 2, 345, notSaved, white, font);
+        drawCentredText(345, "ハイスコアを保存できませんでした", white, font);
     }
 }
 

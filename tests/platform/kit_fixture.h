@@ -36,6 +36,17 @@ inline void pushWindowEvent(SDL_WindowEventID id) {
     SDL_PushEvent(&event);
 }
 
+// A key pressed and let go between two pumps.
+inline void pushKeyTap(SDL_Scancode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(kit::sdl::screen.window);
+        event.key.keysym.scancode = key;
+        SDL_PushEvent(&event);
+    }
+}
+
 inline void pushQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;

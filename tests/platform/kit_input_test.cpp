@@ -187,13 +187,7 @@ TEST_F(KitTest, WhenBothButtonsChangeInOneFrameTheLaterChangeGivesThePlace) {
 }
 
 TEST_F(KitTest, AKeyTapQuickerThanAFrameIsDownInOneReadAndUpInTheNext) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = SDL_GetWindowID(kit::sdl::screen.window);
-        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        SDL_PushEvent(&event);
-    }
+    pushKeyTap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(kit::pumpEvents());
     std::uint8_t keys[256];
     kit::readKeyboard(keys);

@@ -23,22 +23,12 @@ void pushComposing(const char* text) {
     SDL_PushEvent(&event);
 }
 
-void pushKey(SDL_Scancode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = SDL_GetWindowID(kit::sdl::screen.window);
-        event.key.keysym.scancode = key;
-        SDL_PushEvent(&event);
-    }
-}
-
 }  // namespace
 
 TEST_F(KitTest, TypingTakesTheInputMethodsWordsBackspaceAndReturnUpToTheLongestLine) {
     kit::beginTyping("ab", 4, 200, 230, 400, 50);
-    pushComposing("\xE3\x81\xAD");    // ね, still being chosen
-    pushKey(SDL_SCANCODE_BACKSPACE);  // the input method's own while it composes
+    pushComposing("\xE3\x81\xAD");       // ね, still being chosen
+    pushKeyTap(SDL_SCANCODE_BACKSPACE);  // the input method's own while it composes
     ASSERT_TRUE(kit::pumpEvents());
     kit::Typed typed = kit::typedText();
     EXPECT_EQ(typed.text, "ab");
@@ -51,8 +41,8 @@ TEST_F(KitTest, TypingTakesTheInputMethodsWordsBackspaceAndReturnUpToTheLongestL
     EXPECT_EQ(typed.composing, "");
     EXPECT_FALSE(typed.entered);
 
-    pushKey(SDL_SCANCODE_BACKSPACE);  // a whole character, not a byte
-    pushKey(SDL_SCANCODE_RETURN);
+    pushKeyTap(SDL_SCANCODE_BACKSPACE);  // a whole character, not a byte
+    pushKeyTap(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(kit::pumpEvents());
     typed = kit::typedText();
     EXPECT_EQ(typed.text, "ab\xE3\x83\x8D");
@@ -66,15 +56,15 @@ TEST_F(KitTest, TypingTakesTheInputMethodsWordsBackspaceAndReturnUpToTheLongestL
 TEST_F(KitTest, KeysThatTypeAreTheLinesWhileTypingAndTheGamesAfter) {
     std::uint8_t keys[256];
     kit::beginTyping("", 16, 200, 230, 400, 50);
-    pushKey(SDL_SCANCODE_M);
-    pushKey(SDL_SCANCODE_ESCAPE);
+    pushKeyTap(SDL_SCANCODE_M);
+    pushKeyTap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(kit::pumpEvents());
     kit::readKeyboard(keys);
     EXPECT_EQ(keys[kit::kKeyM], 0);
     EXPECT_EQ(keys[kit::kKeyEscape], 1);
     kit::endTyping();
 
-    pushKey(SDL_SCANCODE_M);
+    pushKeyTap(SDL_SCANCODE_M);
     ASSERT_TRUE(kit::pumpEvents());
     kit::readKeyboard(keys);
     EXPECT_EQ(keys[kit::kKeyM], 1);

@@ -10,18 +10,14 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { servePage } from "./browser.mjs";
 import {
-  Cases, boardEntries, countColour, kBlack, kWhite, pause, pixel, replayMarked, same, startBoard, titleShown,
+  Cases, boardEntries, countColour, kBlack, kBoardEntry, kSendEntry, kTitleEntry, kTopOfAllTime, kWhite, pause, pixel,
+  replayMarked, same, startBoard, titleShown,
 } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const scoresProgram = resolve(process.argv[3]);
 const shotFolder = process.argv[4] ? resolve(process.argv[4]) : null;
 
-// Where the screens put their entries (src/menus, src/play, src/app).
-const kBoardEntry = { x: 85, y: 40 };  // on the title, "ランキング"
-const kSendEntry = { x: 400, y: 480 };  // on the result screen, "ランキングに送る"
-const kTitleEntry = { x: 450, y: 420 };  // on the result screen, "タイトル"
-const kTopOfAllTime = { x: 200, y: 176 };  // the board screen's first row of all time
 // The name entry: white, the line in a black-edged box.
 const nameEntryShown = shot =>
   same(pixel(shot, 10, 10), kWhite) && same(pixel(shot, 201, 255), kBlack) && same(pixel(shot, 590, 240), kWhite);

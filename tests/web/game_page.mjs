@@ -50,6 +50,12 @@ export const newShown = shot => countColour(shot, 550, 295, 100, 45, kNewOrange)
 export const bar = shot => boxSignature(shot, 0, 526, 370, 74);
 // The sky at the left edge, where no ring, bird or arrow ever comes.
 export const kSky = { x: 5, y: 300 };
+// Where the boards' screens put their entries (src/menus, src/play, src/app).
+export const kBoardEntry = { x: 85, y: 40 };  // on the title, "ランキング"
+export const kSendEntry = { x: 400, y: 480 };  // on the result screen, "ランキングに送る"
+export const kTitleEntry = { x: 450, y: 420 };  // on the result screen, "タイトル"
+export const kNameGiven = { x: 275, y: 420 };  // on the name entry, "決定"
+export const kTopOfAllTime = { x: 200, y: 176 };  // the board screen's first row of all time
 // The REPLAY mark, yellow in the bottom right corner: a game watched.
 export const replayMarked = shot => countColour(shot, 690, 560, 110, 40, [255, 255, 0]) > 30;
 

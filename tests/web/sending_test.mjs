@@ -6,16 +6,11 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { Cases, boardEntries, pause, startBoard } from "./game_page.mjs";
+import { Cases, boardEntries, kBoardEntry, kNameGiven, kSendEntry, pause, startBoard } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const scoresProgram = resolve(process.argv[3]);
 const shotFolder = process.argv[4] ? resolve(process.argv[4]) : null;
-
-// Where the screens put their entries (src/menus, src/play, src/app).
-const kBoardEntry = { x: 85, y: 40 };  // on the title, "ランキング"
-const kSendEntry = { x: 400, y: 480 };  // on the result screen, "ランキングに送る"
-const kNameGiven = { x: 275, y: 420 };  // on the name entry, "決定"
 
 const queuedGames = game => game.page.evaluate(() => {
   const folder = "/player/data/outbox";
