@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/static-sdl.cmake)
 # that hand the thread to the browser, Ogg Vorbis decoded as it is played.
 set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_charset_iconv.cpp
   src/platform/kit_system_web.cpp src/platform/kit_signals_posix.cpp src/platform/kit_window_web.cpp
-  src/platform/kit_sound_web.cpp src/platform/kit_typing_web.cpp)
+  src/platform/kit_sound_web.cpp src/platform/kit_typing_web.cpp src/platform/kit_language_web.cpp)
 # The save file in the browser's storage.
 set(KIT_FILES_SOURCES src/platform/kit_files_posix.cpp src/platform/kit_files_web.cpp)
 # The boards' requests through the browser's fetch.

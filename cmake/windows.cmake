@@ -6,7 +6,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/static-sdl.cmake)
 # a window of the game's own, WAVs read whole.
 set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_charset_windows.cpp
   src/platform/kit_system_windows.cpp src/platform/kit_signals_windows.cpp src/platform/kit_window_desktop.cpp
-  src/platform/kit_sound_desktop.cpp src/platform/kit_typing_desktop.cpp)
+  src/platform/kit_sound_desktop.cpp src/platform/kit_typing_desktop.cpp
+  src/platform/kit_language_windows.cpp)
 # The save file beside the game, else in the player's %APPDATA%.
 set(KIT_FILES_SOURCES src/platform/kit_files_windows.cpp)
 # The boards' requests through Windows' own WinHTTP, each on a thread of its own.

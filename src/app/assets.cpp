@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/frame_loop.h"
+#include "app/settings.h"
+#include "app/texts.h"
 #include "rules/archer.h"
 #include "rules/arrows.h"
 
@@ -20,7 +22,7 @@ constexpr const char* kFontFace = "HG創英角ﾎﾟｯﾌﾟ体";
 // A missing or wrong asset is the player's problem, not a bug: say which
 // file, then end.
 [[noreturn]] void failWith(const char* message) {
-    kit::showErrorBox(message, "エラー");
+    kit::showErrorBox(message, tr("エラー"));
     shutdownKit();
     std::exit(1);
 }
@@ -31,15 +33,15 @@ constexpr const char* kFontFace = "HG創英角ﾎﾟｯﾌﾟ体";
     failWith(message);
 }
 
-[[noreturn]] void failImage(const char* path) { failLoad("画像読み込みエラー\n\nfile = %s", path); }
+[[noreturn]] void failImage(const char* path) { failLoad(tr("画像読み込みエラー\n\nfile = %s"), path); }
 
 // The rules fly arrows of their own length: a picture of another would show
 // an arrow that is not the one that hits.
 void checkWidth(const char* path, const ImageEntry& entry, int width) {
     if (entry.width == width) return;
     char message[kErrorMessageBytes];
-    std::snprintf(message, sizeof message, "画像サイズエラー\n\nfile = %s\nwidth = %d, must be %d", path, entry.width,
-                  width);
+    std::snprintf(message, sizeof message, tr("画像サイズエラー\n\nfile = %s\nwidth = %d, must be %d"), path,
+                  entry.width, width);
     failWith(message);
 }
 
@@ -48,16 +50,23 @@ int makeFont(int size, int thickness, int type) { return kit::createFont(kFontFa
 struct SoundSlot {
     int AssetTable::*slot;
     const char* path;
+    bool music;  // a tune or a jingle, at the music's volume; else an effect
 };
 
 constexpr SoundSlot kSounds[] = {
-    {&AssetTable::sndOpening, "data/sound/opening.wav"},     {&AssetTable::sndGame, "data/sound/game.wav"},
-    {&AssetTable::sndShot, "data/sound/shot.wav"},           {&AssetTable::sndHit1, "data/sound/hit1.wav"},
-    {&AssetTable::sndHit2, "data/sound/hit2.wav"},           {&AssetTable::sndHit3, "data/sound/hit3.wav"},
-    {&AssetTable::sndHit4, "data/sound/hit4.wav"},           {&AssetTable::sndMiss, "data/sound/miss.wav"},
-    {&AssetTable::sndLvup, "data/sound/lvup.wav"},           {&AssetTable::sndGameover, "data/sound/gameover.wav"},
-    {&AssetTable::sndRing, "data/sound/ring.wav"},           {&AssetTable::sndButton, "data/sound/button.wav"},
-    {&AssetTable::sndGameclear, "data/sound/gameclear.wav"},
+    {&AssetTable::sndOpening, "data/sound/opening.wav", true},
+    {&AssetTable::sndGame, "data/sound/game.wav", true},
+    {&AssetTable::sndShot, "data/sound/shot.wav", false},
+    {&AssetTable::sndHit1, "data/sound/hit1.wav", false},
+    {&AssetTable::sndHit2, "data/sound/hit2.wav", false},
+    {&AssetTable::sndHit3, "data/sound/hit3.wav", false},
+    {&AssetTable::sndHit4, "data/sound/hit4.wav", false},
+    {&AssetTable::sndMiss, "data/sound/miss.wav", false},
+    {&AssetTable::sndLvup, "data/sound/lvup.wav", false},
+    {&AssetTable::sndGameover, "data/sound/gameover.wav", true},
+    {&AssetTable::sndRing, "data/sound/ring.wav", false},
+    {&AssetTable::sndButton, "data/sound/button.wav", false},
+    {&AssetTable::sndGameclear, "data/sound/gameclear.wav", true},
 };
 
 }  // namespace
@@ -78,7 +87,7 @@ void loadImageCells(const char* path, int cells, int columns, int cellWidth, int
 
 int loadSound(const char* path) {
     int sound = kit::loadSound(path, kSoundBuffers);
-    if (sound == -1) failLoad("サウンド読み込みエラー\n\nfile = %s", path);
+    if (sound == -1) failLoad(tr("サウンド読み込みエラー\n\nfile = %s"), path);
     return sound;
 }
 
@@ -122,6 +131,10 @@ void fillAssetTable(AssetTable& table) {
     table.colNewBest = kit::color(255, 80, 0);
 }
 
+void setSoundVolumes(float music, float effects) {
+    for (const SoundSlot& sound : kSounds) kit::setSoundVolume(assets->*sound.slot, sound.music ? music : effects);
+}
+
 Loading::Loading(Scene* (*makeNextScreen)()) : makeNext(makeNextScreen) {}
 
 // The one screen drawn before its logic: the message is shown while the
@@ -137,6 +150,7 @@ void Loading::load() {
     static AssetTable table;
     fillAssetTable(table);
     assets = &table;
+    applySoundVolumes();
     next = makeNext();
 }
 

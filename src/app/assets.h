@@ -66,6 +66,9 @@ void loadImageCells(const char* path, int cells, int columns, int cellWidth, int
 int loadSound(const char* path);
 // Loads every slot in table order: images, sounds, fonts, then the colours.
 void fillAssetTable(AssetTable& table);
+// The tunes and jingles at the one volume, every other sound at the other,
+// each from 0 (unheard) to 1.
+void setSoundVolumes(float music, float effects);
 
 // The first screen: shows "Now Loading..", loads the whole table in its only
 // frame and hands over to the screen that `makeNext` builds.

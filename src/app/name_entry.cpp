@@ -5,6 +5,7 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "boards/names.h"
 #include "rules/field.h"
 
@@ -21,7 +22,7 @@ constexpr int kBlinkFrames = kFramesPerSecond / 2;
 
 }  // namespace
 
-NameEntry::NameEntry() : okButton(250, 400, "決定"), backButton(470, 400, "やめる") {
+NameEntry::NameEntry() : okButton(250, 400, tr("決定")), backButton(470, 400, tr("やめる")) {
     kit::beginTyping(currentSettings().name, kLongestName, kLineLeft, kLineTop, kLineRight - kLineLeft,
                      kLineBottom - kLineTop);
     typed.text = currentSettings().name;
@@ -45,7 +46,7 @@ NameEntry::Outcome NameEntry::process() {
 void NameEntry::draw() const {
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color grey = kit::color(128, 128, 128);
-    drawCentredText(150, "ランキングに載せる名前", black, assets->fontButton);
+    drawCentredText(150, tr("ランキングに載せる名前"), black, assets->fontButton);
     kit::fillBox(kLineLeft, kLineTop, kLineRight, kLineBottom, black);
     kit::fillBox(kLineLeft + 2, kLineTop + 2, kLineRight - 2, kLineBottom - 2, kit::color(255, 255, 255));
     const int textTop = kLineTop + (kLineBottom - kLineTop - kButtonHeight) / 2 + 2;
@@ -60,7 +61,7 @@ void NameEntry::draw() const {
         x += width;
     }
     if ((framesShown / kBlinkFrames) % 2 == 0) kit::drawLine(x + 1, kLineTop + 10, x + 1, kLineBottom - 10, black, 2);
-    drawCentredText(300, "16文字まで　Enterで決定", grey, assets->fontResult);
+    drawCentredText(300, tr("16文字まで　Enterで決定"), grey, assets->fontResult);
     okButton.draw();
     backButton.draw();
 }

@@ -1,16 +1,15 @@
 #include "app/settings.h"
 
+#include "app/assets.h"
 #include "app/input.h"
+#include "app/texts.h"
 #include "platform/kit.h"
 
 namespace {
 
-Settings current = {false, false};
+Settings current;
 
-void apply(const Settings& settings) {
-    kit::setFullscreen(settings.fullscreen);
-    kit::setSoundMuted(settings.muted);
-}
+float loudness(int volume) { return static_cast<float>(volume) / static_cast<float>(kLoudest); }
 
 bool altHeld() { return input.current.keys[kit::kKeyLeftAlt] != 0 || input.current.keys[kit::kKeyRightAlt] != 0; }
 
@@ -18,14 +17,31 @@ bool altHeld() { return input.current.keys[kit::kKeyLeftAlt] != 0 || input.curre
 
 void applySavedSettings() {
     current = readSettings(kSettingsPath);
-    apply(current);
+    kit::setFullscreen(current.fullscreen);
+    kit::setSoundMuted(current.muted);
+    useLanguage(current.language);
+}
+
+void applySoundVolumes() {
+    if (assets != nullptr) setSoundVolumes(loudness(current.music), loudness(current.effects));
 }
 
 const Settings& currentSettings() { return current; }
 
-void setPlayerName(const std::string& name) {
-    current.name = name;
+void changeSettings(const Settings& wanted) {
+    const Settings before = current;
+    current = wanted;
+    if (wanted.fullscreen != before.fullscreen) kit::setFullscreen(wanted.fullscreen);
+    if (wanted.muted != before.muted) kit::setSoundMuted(wanted.muted);
+    if (wanted.language != before.language) useLanguage(wanted.language);
+    if (wanted.music != before.music || wanted.effects != before.effects) applySoundVolumes();
     writeSettings(kSettingsPath, current);
+}
+
+void setPlayerName(const std::string& name) {
+    Settings wanted = current;
+    wanted.name = name;
+    changeSettings(wanted);
 }
 
 void handleDesktopKeys() {
@@ -36,7 +52,5 @@ void handleDesktopKeys() {
     }
     if (inputIs(kit::kKeyM, InputPhase::JustPressed)) wanted.muted = !wanted.muted;
     if (wanted.fullscreen == current.fullscreen && wanted.muted == current.muted) return;
-    current = wanted;
-    apply(current);
-    writeSettings(kSettingsPath, current);
+    changeSettings(wanted);
 }

@@ -9,6 +9,7 @@
 #include "app/score_sender.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "replays/replay_check.h"
 #include "rules/field.h"
 
@@ -60,9 +61,9 @@ std::string fittedName(const std::string& name, int width, int font) {
 
 BoardScreen::BoardScreen(GameMode shownMode)
     : mode(shownMode),
-      modeButtons{TextButton(150, 60, "リングモード"), TextButton(450, 60, "ブロックモード")},
-      backButton(TextButton::centredOnScreen(530, "戻る")),
-      columns{{"all", "全期間", 40, -1, false, {}, {}}, {"day", "今日", 410, -1, false, {}, {}}} {
+      modeButtons{TextButton(150, 60, tr("リングモード")), TextButton(450, 60, tr("ブロックモード"))},
+      backButton(TextButton::centredOnScreen(530, tr("戻る"))),
+      columns{{"all", tr("全期間"), 40, -1, false, {}, {}}, {"day", tr("今日"), 410, -1, false, {}, {}}} {
     readBoards();
 }
 
@@ -143,7 +144,7 @@ void BoardScreen::takeReplay() {
     const ReplayCheck check =
         checkReplayBytes(reinterpret_cast<const std::uint8_t*>(answer.body.data()), answer.body.size());
     if (!check.ok()) {
-        problem = "リプレイ: " + check.problem();
+        problem = tr("リプレイ: ") + check.problem();
         return;
     }
     kit::stopSound(assets->sndOpening);
@@ -151,7 +152,7 @@ void BoardScreen::takeReplay() {
 }
 
 void BoardScreen::cannotReach() {
-    problem = "ランキングにつながりません";
+    problem = tr("ランキングにつながりません");
     if (framesToTitle < 0) framesToTitle = kLeaveFrames;
 }
 
@@ -170,7 +171,7 @@ void BoardScreen::draw() const {
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color grey = kit::color(128, 128, 128);
     const kit::Color own = kit::color(0, 90, 200);
-    drawCentredText(10, "ランキング", black, assets->fontButton);
+    drawCentredText(10, tr("ランキング"), black, assets->fontButton);
     for (const TextButton& button : modeButtons) button.draw();
     const TextButton& shownMode = modeButtons[mode == GameMode::Ring ? 0 : 1];
     kit::fillBox(shownMode.left, shownMode.bottom, shownMode.right + 1, shownMode.bottom + 3, black);
@@ -185,7 +186,7 @@ void BoardScreen::draw() const {
         kit::drawText(column.left, kHeadingTop, column.heading, black, assets->fontBoard);
         kit::fillBox(column.left, kHeadingTop + 30, column.left + kColumnWidth, kHeadingTop + 32, black);
         if (column.answered && column.entries.empty())
-            kit::drawText(column.left + 4, rowTop(0) + 4, "まだ記録がありません", grey, font);
+            kit::drawText(column.left + 4, rowTop(0) + 4, tr("まだ記録がありません"), grey, font);
         for (std::size_t row = 0; row < column.entries.size(); ++row) {
             const BoardEntry& entry = column.entries[row];
             const int top = rowTop(static_cast<int>(row));
@@ -202,7 +203,7 @@ void BoardScreen::draw() const {
     if (!problem.empty()) {
         drawCentredText(kStatusTop, problem.c_str(), black, font);
     } else if (replayRequest >= 0 || columns[0].request >= 0 || columns[1].request >= 0) {
-        drawCentredText(kStatusTop, "読み込み中…", grey, font);
+        drawCentredText(kStatusTop, tr("読み込み中…"), grey, font);
     }
     backButton.draw();
 }

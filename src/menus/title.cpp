@@ -5,6 +5,7 @@
 #include "app/input.h"
 #include "app/score_sender.h"
 #include "app/screens.h"
+#include "app/texts.h"
 #include "rules/field.h"
 #include "saves/replay_files.h"
 
@@ -22,10 +23,10 @@ TextButton cornerEntry(const char* label) { return TextButton(kCornerMargin, kCo
 }  // namespace
 
 Title::Title()
-    : modeEntries{{GameMode::Ring, TextButton::centredOnScreen(280, "リングモード")},
-                  {GameMode::Block, TextButton::centredOnScreen(350, "ブロックモード")}},
-      exitButton(TextButton::centredOnScreen(420, "終了")),
-      boardButton(cornerEntry("ランキング")) {
+    : modeEntries{{GameMode::Ring, TextButton::centredOnScreen(280, tr("リングモード"))},
+                  {GameMode::Block, TextButton::centredOnScreen(350, tr("ブロックモード"))}},
+      exitButton(TextButton::centredOnScreen(420, tr("終了"))),
+      boardButton(cornerEntry(tr("ランキング"))) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
     // A file dropped while another screen was up was not meant for this one.
     char dropped[kLongestDroppedPath];
@@ -69,11 +70,11 @@ void Title::draw() const {
     // One pixel past the screen on three sides, so no white edge shows.
     kit::fillBox(-1, 525, 801, 601, black);
     if (dropProblemFrames > 0) {
-        kit::drawFormattedText(20, 553, white, assets->fontHud, "リプレイ: %s", dropProblem.c_str());
+        kit::drawFormattedText(20, 553, white, assets->fontHud, tr("リプレイ: %s"), dropProblem.c_str());
         return;
     }
-    kit::drawFormattedText(20, 545, white, assets->fontResult, "ハイスコア:%d", shownBest);
-    kit::drawText(380, 545, "(C) 2026 ネモリス工房", white, assets->fontResult);
+    kit::drawFormattedText(20, 545, white, assets->fontResult, tr("ハイスコア:%d"), shownBest);
+    kit::drawText(380, 545, tr("(C) 2026 ネモリス工房"), white, assets->fontResult);
 }
 
 void Title::watchDropped(const char* path) {

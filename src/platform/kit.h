@@ -228,6 +228,9 @@ SoundLength soundLength(int sound);
 // Silences every sound, or lets them be heard again. Sounds play on while
 // muted, so the music comes back where it would have been.
 void setSoundMuted(bool muted);
+// How loud the sound's plays are, from 0 (unheard) to 1 (as the file is);
+// plays already heard follow at once.
+void setSoundVolume(int sound, float volume);
 void releaseAllSounds();
 
 // The player's files
@@ -305,6 +308,15 @@ bool takeAnswer(int request, HttpAnswer& answer);
 // The address the page was served from ("http://host:port", no path); empty
 // on the desktop, which no address serves.
 std::string pageAddress();
+
+// Language
+
+// The language the player's system is set to for its texts, as a lowercase
+// ISO 639 code ("ja", "en"); empty when it says none.
+std::string systemLanguage();
+// The language of the game's texts, which the lines the kit shows around the
+// picture follow (the page's hints and labels).
+void setLanguage(const char* code);
 
 // Errors
 

@@ -66,10 +66,12 @@ struct Voice {
     // Begun before its sound was decoded that far: its first mix looks at
     // where it starts.
     bool startUndecoded = false;
+    float volume = 1.0f;       // the sound's, as the game set it
+    float heardVolume = 1.0f;  // follows it over a fade's length, so a change does not click
 };
 
-bool audioOpen = false;   // the kit mixes; sounds load and play
-bool deviceOpen = false;  // and the mix is heard
+bool audioOpen = false;    // the kit mixes; sounds load and play
+bool deviceOpen = false;   // and the mix is heard
 bool deviceMixes = false;  // the device calls mixVoices; tests may mix by hand
 bool deviceTried = false;
 int mixFrequency = kFrequency;
@@ -134,9 +136,16 @@ bool mixVoice(Voice& voice, float* into, int count) {
         voice.fade = fadeIn(voice);
         voice.startUndecoded = false;
     }
+    const float volumeStep = 1.0f / static_cast<float>(rampFrames);
     for (int frame = 0; frame < count; ++frame) {
         float gain = voice.fade.next();
         if (voice.fade.silent()) return false;
+        if (voice.heardVolume != voice.volume) {
+            voice.heardVolume = voice.heardVolume < voice.volume
+                                    ? std::min(voice.volume, voice.heardVolume + volumeStep)
+                                    : std::max(voice.volume, voice.heardVolume - volumeStep);
+        }
+        gain *= voice.heardVolume;
         const Sint16* sample = sound.samples.data() + static_cast<std::size_t>(voice.position) * channels;
         for (int channel = 0; channel < channels; ++channel) into[frame * channels + channel] += sample[channel] * gain;
         if (++voice.position == sound.frames) {
@@ -343,6 +352,7 @@ void playSound(int sound, Playback playback, bool fromStart) {
     voice.looped = playback == Playback::Loop;
     voice.startUndecoded = voice.sound->decoded <= position;
     voice.fade = voice.startUndecoded ? sdl::Ramp{0, true} : sdl::fadeIn(voice);
+    voice.heardVolume = voice.volume;
     voice.active = true;
 }
 
@@ -390,6 +400,15 @@ SoundLength soundLength(int sound) {
 void setSoundMuted(bool muted) {
     sdl::MixingLock lock;
     sdl::muting.up = !muted;
+}
+
+void setSoundVolume(int sound, float volume) {
+    sdl::MixingLock lock;
+    const sdl::Sound* entry = sdl::findSound(sound);
+    if (entry == nullptr) return;
+    for (int buffer = 0; buffer < entry->buffers; ++buffer) {
+        sdl::voices[static_cast<std::size_t>(entry->firstVoice + buffer)].volume = std::clamp(volume, 0.0f, 1.0f);
+    }
 }
 
 void releaseAllSounds() {

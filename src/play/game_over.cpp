@@ -9,6 +9,7 @@
 #include "app/score_sender.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "play/parent_play.h"
 #include "play/play_field.h"
 #include "play/rank_titles.h"
@@ -28,9 +29,9 @@ int framesOf(kit::SoundLength length) {
 
 GameOver::GameOver(PlayState* state, const Replay* playedHere)
     : ProcessThenDraw(state),
-      retryButton(190, 400, "リトライ"),
-      titleButton(430, 400, "タイトル"),
-      sendButton(TextButton::centredOnScreen(460, "ランキングに送る")),
+      retryButton(190, 400, tr("リトライ")),
+      titleButton(430, 400, tr("タイトル")),
+      sendButton(TextButton::centredOnScreen(460, tr("ランキングに送る"))),
       played(playedHere),
       rankTitle{} {
     kit::stopSound(assets->sndGame);
@@ -130,14 +131,16 @@ void GameOver::drawSending() const {
     const kit::Color white = kit::color(255, 255, 255);
     const int font = assets->fontResult;
     const BoardAnswer& answer = scoreSender.last;
-    char line[kRankTitleBytes * 8];
+    const char* line = tr("送信中…");
+    char rankLine[kRankTitleBytes * 8];
     if (outboxPath.empty()) {
-        std::snprintf(line, sizeof line, "送れませんでした");
+        line = tr("送れませんでした");
     } else if (answer.path == outboxPath && answer.accepted) {
-        std::snprintf(line, sizeof line, "ランキング %d位（今日 %d位）", answer.rank, answer.dayRank);
+        std::snprintf(rankLine, sizeof rankLine, tr("ランキング %d位（今日 %d位）"), answer.rank, answer.dayRank);
+        line = rankLine;
     } else if (answer.path == outboxPath) {
         // The board's reason, in its own words, after ours.
-        const char* refused = "送れませんでした: ";
+        const char* refused = tr("送れませんでした: ");
         const int refusedWidth = kit::textWidth(refused, static_cast<int>(std::strlen(refused)), font);
         const int width = refusedWidth + kit::textWidthUtf8(answer.reason.c_str(), font);
         const int left = std::max(0, kScreenCentreX - width / 2);
@@ -145,9 +148,7 @@ void GameOver::drawSending() const {
         kit::drawTextUtf8(left + refusedWidth, 465, answer.reason.c_str(), white, font);
         return;
     } else if (scoreSender.backoffMs > 0) {
-        std::snprintf(line, sizeof line, "つながりません。あとで送ります");
-    } else {
-        std::snprintf(line, sizeof line, "送信中…");
+        line = tr("つながりません。あとで送ります");
     }
     drawCentredText(465, line, white, font);
 }
@@ -156,12 +157,12 @@ void GameOver::drawResult() const {
     const kit::Color white = kit::color(255, 255, 255);
     const int font = assets->fontResult;
     // Full-width and ASCII spaces line the three values up in one column.
-    kit::drawFormattedText(180, 170, white, font, "　　スコア 　　%d", playState->score);
-    kit::drawFormattedText(180, 210, white, font, "　 　称号  　　%s", rankTitle);
-    kit::drawFormattedText(180, 300, white, font, "　ハイスコア 　%d", hiscores.bestOf(playState->mode));
+    kit::drawFormattedText(180, 170, white, font, tr("　　スコア 　　%d"), playState->score);
+    kit::drawFormattedText(180, 210, white, font, tr("　 　称号  　　%s"), rankTitle);
+    kit::drawFormattedText(180, 300, white, font, tr("　ハイスコア 　%d"), hiscores.bestOf(playState->mode));
     if (isNewBest) kit::drawText(560, 300, "NEW", assets->colNewBest, font);
     if (!isSaved) {
-        drawCentredText(345, "ハイスコアを保存できませんでした", white, font);
+        drawCentredText(345, tr("ハイスコアを保存できませんでした"), white, font);
     }
 }
 

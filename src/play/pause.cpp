@@ -3,11 +3,12 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/screens.h"
+#include "app/texts.h"
 #include "play/play_field.h"
 #include "rules/play_state.h"
 
 Pause::Pause(PlayState* state)
-    : ProcessThenDraw(state), resumeButton(250, 350, "再開"), titleButton(430, 350, "タイトル") {}
+    : ProcessThenDraw(state), resumeButton(250, 350, tr("再開")), titleButton(430, 350, tr("タイトル")) {}
 
 void Pause::process() {
     step = PlayStep::Stands;

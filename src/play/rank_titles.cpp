@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "app/texts.h"
+
 namespace {
 
 struct RankRow {
@@ -10,16 +12,18 @@ struct RankRow {
 };
 
 constexpr RankRow kRingRanks[] = {
-    {10, "天然"},       {30, "不器用"},        {50, "ガサツ"}, {70, "やれば出来る子"},
-    {90, "弓道部部長"}, {120, "エルフの若頭"}, {150, "与一"},
+    {10, trLater("天然")},           {30, trLater("不器用")},     {50, trLater("ガサツ")},
+    {70, trLater("やれば出来る子")}, {90, trLater("弓道部部長")}, {120, trLater("エルフの若頭")},
+    {150, trLater("与一")},
 };
-const char* const kRingTopRank = "名人";
+const char* const kRingTopRank = trLater("名人");
 
 constexpr RankRow kBlockRanks[] = {
-    {30, "おじいちゃん"},  {60, "寝不足"},        {90, "せっかち"},  {140, "センス○"},
-    {200, "テクニシャン"}, {350, "村一番の狩人"}, {600, "マサイ族"}, {1000, "石器時代の神"},
+    {30, trLater("おじいちゃん")}, {60, trLater("寝不足")},         {90, trLater("せっかち")},
+    {140, trLater("センス○")},     {200, trLater("テクニシャン")},  {350, trLater("村一番の狩人")},
+    {600, trLater("マサイ族")},    {1000, trLater("石器時代の神")},
 };
-const char* const kBlockTopRank = "達人";
+const char* const kBlockTopRank = trLater("達人");
 
 template <std::size_t N>
 const char* pickRank(const RankRow (&rows)[N], const char* topRank, int score) {
@@ -32,6 +36,6 @@ const char* pickRank(const RankRow (&rows)[N], const char* topRank, int score) {
 }  // namespace
 
 const char* rankTitleFor(GameMode mode, int score) {
-    if (mode == GameMode::Ring) return pickRank(kRingRanks, kRingTopRank, score);
-    return pickRank(kBlockRanks, kBlockTopRank, score);
+    if (mode == GameMode::Ring) return tr(pickRank(kRingRanks, kRingTopRank, score));
+    return tr(pickRank(kBlockRanks, kBlockTopRank, score));
 }

@@ -41,6 +41,9 @@ struct State {
     bool padUnplugged = false;
     std::uint8_t keys[256] = {};
     bool muted = false;
+    std::map<int, float> volumes;
+    std::string systemLanguage = "ja";
+    std::string pageLanguage;
     bool fullscreen = false;
     bool closed = false;
     int focusHoldMs = 0;  // the next pump holds this long
@@ -253,6 +256,12 @@ std::vector<SoundEvent> soundEventsOf(int sound) {
 }
 
 bool soundMuted() { return state.muted; }
+float soundVolume(int sound) {
+    auto found = state.volumes.find(sound);
+    return found != state.volumes.end() ? found->second : 1.0f;
+}
+void setSystemLanguage(const std::string& code) { state.systemLanguage = code; }
+const std::string& pageLanguage() { return state.pageLanguage; }
 bool fullscreen() { return state.fullscreen; }
 
 }  // namespace fake
@@ -456,6 +465,9 @@ SoundLength soundLength(int sound) {
 }
 
 void setSoundMuted(bool muted) { state.muted = muted; }
+void setSoundVolume(int sound, float volume) { state.volumes[sound] = volume; }
+std::string systemLanguage() { return state.systemLanguage; }
+void setLanguage(const char* code) { state.pageLanguage = code; }
 void releaseAllSounds() { state.calls.push_back("releaseAllSounds"); }
 
 void showErrorBox(const char* message, const char* caption) {

@@ -121,6 +121,12 @@ int fontSize(int font);
 int playCount(int sound);  // plays recorded in sounds()
 std::vector<SoundEvent> soundEventsOf(int sound);
 bool soundMuted();
+// How loud setSoundVolume made the sound: 1 until set.
+float soundVolume(int sound);
+// What kit::systemLanguage answers: "ja" until set.
+void setSystemLanguage(const std::string& code);
+// The language the game last told the kit its texts are in.
+const std::string& pageLanguage();
 bool fullscreen();
 
 }  // namespace fake
