@@ -15,18 +15,27 @@ constexpr int kDropProblemFrames = 4 * kFramesPerSecond;
 constexpr int kLongestDroppedPath = 4096;
 constexpr int kCornerMargin = 20;
 
-// The entries beside the game's own stand in the top left corner, out of
-// the way of the modes and the exit, and of the page's controls, which may
-// lie over the top right one.
-TextButton cornerEntry(const char* label) { return TextButton(kCornerMargin, kCornerMargin, label); }
+constexpr int kCornerGap = 30;
+
+// The entries beside the game's own stand in a row in the top left corner,
+// out of the way of the modes and the exit, and of the page's controls,
+// which may lie over the top right one.
+TextButton cornerEntry(const char* label, const TextButton* before) {
+    return TextButton(before != nullptr ? before->right + kCornerGap : kCornerMargin, kCornerMargin, label);
+}
 
 }  // namespace
 
-Title::Title()
-    : modeEntries{{GameMode::Ring, TextButton::centredOnScreen(280, tr("リングモード"))},
-                  {GameMode::Block, TextButton::centredOnScreen(350, tr("ブロックモード"))}},
-      exitButton(TextButton::centredOnScreen(420, tr("終了"))),
-      boardButton(cornerEntry(tr("ランキング"))) {
+Title::Entries Title::layOut() {
+    const TextButton settings = cornerEntry(tr("設定"), nullptr);
+    return Entries{{{GameMode::Ring, TextButton::centredOnScreen(280, tr("リングモード"))},
+                    {GameMode::Block, TextButton::centredOnScreen(350, tr("ブロックモード"))}},
+                   TextButton::centredOnScreen(420, tr("終了")),
+                   settings,
+                   cornerEntry(tr("ランキング"), &settings)};
+}
+
+Title::Title() : entries(layOut()) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
     // A file dropped while another screen was up was not meant for this one.
     char dropped[kLongestDroppedPath];
@@ -36,10 +45,16 @@ Title::Title()
 Title::~Title() { kit::stopSound(assets->sndOpening); }
 
 void Title::process() {
+    if (settingsScreen) {
+        if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
+        if (settingsScreen->languageChanged()) entries = layOut();
+        settingsScreen.reset();
+        return;
+    }
     if (dropProblemFrames > 0) --dropProblemFrames;
     char dropped[kLongestDroppedPath];
     if (kit::takeDroppedFile(dropped, sizeof dropped)) watchDropped(dropped);
-    for (ModeEntry& entry : modeEntries) {
+    for (ModeEntry& entry : entries.modes) {
         entry.button.updateHover();
         if (entry.button.hovered) {
             shownBest = hiscores.bestOf(entry.mode);
@@ -47,12 +62,14 @@ void Title::process() {
         }
         if (entry.button.isClicked()) next = makeGameScreen(entry.mode, input.current.mouse);
     }
-    exitButton.updateHover();
-    if (exitButton.isClicked()) next = nullptr;
+    entries.exit.updateHover();
+    if (entries.exit.isClicked()) next = nullptr;
+    entries.settings.updateHover();
+    if (entries.settings.isClicked()) settingsScreen = std::make_unique<SettingsScreen>();
     // A page learns a moment after it starts whether a board serves it.
     if (!scoreSender.board.empty()) {
-        boardButton.updateHover();
-        if (boardButton.isClicked()) next = makeBoardScreen(pointedMode);
+        entries.board.updateHover();
+        if (entries.board.isClicked()) next = makeBoardScreen(pointedMode);
     }
     // The title keeps the file it read as a game begins, or the program ends.
     if (next != this && next != nullptr) hiscores.save();
@@ -61,12 +78,17 @@ void Title::process() {
 void Title::quit() { hiscores.save(); }
 
 void Title::draw() const {
+    if (settingsScreen) {
+        settingsScreen->draw();
+        return;
+    }
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color white = kit::color(255, 255, 255);
     kit::drawText(235, 100, "ネモリス", black, assets->fontLogo);
-    for (const ModeEntry& entry : modeEntries) entry.button.draw();
-    exitButton.draw();
-    if (!scoreSender.board.empty()) boardButton.draw();
+    for (const ModeEntry& entry : entries.modes) entry.button.draw();
+    entries.exit.draw();
+    entries.settings.draw();
+    if (!scoreSender.board.empty()) entries.board.draw();
     // One pixel past the screen on three sides, so no white edge shows.
     kit::fillBox(-1, 525, 801, 601, black);
     if (dropProblemFrames > 0) {

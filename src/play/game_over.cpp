@@ -33,7 +33,7 @@ GameOver::GameOver(PlayState* state, const Replay* playedHere)
       titleButton(430, 400, tr("タイトル")),
       sendButton(TextButton::centredOnScreen(460, tr("ランキングに送る"))),
       played(playedHere),
-      rankTitle{} {
+      rankTitle(rankTitleFor(state->mode, state->score)) {
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
@@ -46,7 +46,6 @@ GameOver::GameOver(PlayState* state, const Replay* playedHere)
     // Written at once: a game closed, killed or cut off from its display on
     // this screen keeps the best it shows.
     isSaved = hiscores.save();
-    computeRankTitle();
 }
 
 // A clear jingle still playing carries on into the next screen.
@@ -132,7 +131,7 @@ void GameOver::drawSending() const {
     const int font = assets->fontResult;
     const BoardAnswer& answer = scoreSender.last;
     const char* line = tr("送信中…");
-    char rankLine[kRankTitleBytes * 8];
+    char rankLine[128];  // room for the two ranks in any language
     if (outboxPath.empty()) {
         line = tr("送れませんでした");
     } else if (answer.path == outboxPath && answer.accepted) {
@@ -164,10 +163,6 @@ void GameOver::drawResult() const {
     if (!isSaved) {
         drawCentredText(345, tr("ハイスコアを保存できませんでした"), white, font);
     }
-}
-
-void GameOver::computeRankTitle() {
-    std::snprintf(rankTitle, sizeof rankTitle, "%s", rankTitleFor(playState->mode, playState->score));
 }
 
 int GameOver::jingle() const { return playState->cleared ? assets->sndGameclear : assets->sndGameover; }

@@ -9,8 +9,6 @@
 #include "replays/replay_file.h"
 #include "saves/hiscores.h"
 
-constexpr int kRankTitleBytes = 16;
-
 // The end of a game: the jingle with its banner for as long as the jingle
 // lasts, then the score, the rank title and the best score of the mode, and
 // a line saying so when the save file could not take it. Where a board is
@@ -28,7 +26,6 @@ private:
     void process() override;
     void draw() const override;
     void drawResult() const;
-    void computeRankTitle();
     void keepBests();
     // The send entry chosen: the game goes to the outbox under the player's
     // name, asked for first when there is none yet.
@@ -50,5 +47,5 @@ private:
     int framesShown = 0;                // frames of this screen so far
     bool isNewBest = false;             // this game's score became the best of its mode
     bool isSaved = false;               // the bests went into the save file when the game ended
-    char rankTitle[kRankTitleBytes];
+    const char* rankTitle;              // for the score, in the language in use
 };

@@ -17,6 +17,12 @@ struct Settings {
     int effects = kLoudest;     // every other sound's
 };
 
+inline bool operator==(const Settings& a, const Settings& b) {
+    return a.fullscreen == b.fullscreen && a.muted == b.muted && a.scores == b.scores && a.name == b.name &&
+           a.language == b.language && a.music == b.music && a.effects == b.effects;
+}
+inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
+
 constexpr const char* kSettingsPath = "data/settings.txt";
 
 // What the file at `path` holds; whatever is missing or garbled there is the

@@ -47,6 +47,32 @@ TEST(SettingsFile, WhatTheFileHoldsOrTheDefaults) {
     }
 }
 
+TEST(SettingsFile, VolumesAndLanguageOrTheirDefaults) {
+    struct Case {
+        const char* bytes;
+        int music;
+        int effects;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"", 10, 10, ""},
+        {"music=3\neffects=0\nlanguage=en\n", 3, 0, "en"},
+        {"music=15\neffects=-2\n", 10, 0, ""},
+        {"music=99999999999999999999\neffects=+4\n", 10, 4, ""},
+        {"music=loud\neffects=\nmusic=3.5\neffects=-\n", 10, 10, ""},
+        {"music=007\neffects=2\r\nlanguage=klingon\r\n", 7, 2, "klingon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TempWorkDir dir;
+        writeFileBytes(kFile, c.bytes);
+        const Settings settings = readSettings(kFile);
+        EXPECT_EQ(settings.music, c.music);
+        EXPECT_EQ(settings.effects, c.effects);
+        EXPECT_EQ(settings.language, c.language);
+    }
+}
+
 TEST(SettingsFile, ATooLargeFileOrAFolderInItsPlaceMeansTheDefaults) {
     TempWorkDir dir;
     writeFileBytes(kFile, "mute=1\n" + std::string(1000, '\n'));
@@ -58,12 +84,14 @@ TEST(SettingsFile, ATooLargeFileOrAFolderInItsPlaceMeansTheDefaults) {
 
 TEST(SettingsFile, WrittenSettingsReadBack) {
     TempWorkDir dir;
+    Settings chosen;
+    chosen.language = "en";
+    chosen.music = 0;
+    chosen.effects = 4;
     for (Settings written :
-         {Settings{true, false}, Settings{false, true}, Settings{true, true}, Settings{false, false}}) {
+         {Settings{true, false}, Settings{false, true}, Settings{true, true}, Settings{false, false}, chosen}) {
         ASSERT_TRUE(writeSettings(kFile, written));
-        Settings read = readSettings(kFile);
-        EXPECT_EQ(read.fullscreen, written.fullscreen);
-        EXPECT_EQ(read.muted, written.muted);
+        EXPECT_TRUE(readSettings(kFile) == written);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "app/texts.h"
 #include "play/scene_play.h"
 #include "rules/play_input.h"
 
@@ -26,6 +27,7 @@ void loadFakeAssets() {
 void startFresh() {
     loadFakeAssets();
     input = InputState{};
+    useLanguage(kGameLanguage);
 }
 
 void inputFrame(int x, int y, int buttons) {

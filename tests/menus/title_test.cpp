@@ -239,10 +239,12 @@ TEST_F(TitleTest, TheBoardEntryShowsWhileABoardIsSetAndOpensTheBoardOfTheModeLas
         // A page learns of its board after the title is up.
         startSender(scoreSender, "http://127.0.0.1:8787");
         driver.frame();
-        EXPECT_NE(fake::findText("ランキング"), nullptr);
+        const fake::DrawCall* entry = fake::findText("ランキング");
+        ASSERT_NE(entry, nullptr);
+        const kit::Point board = {entry->x + 10, entry->y + 20};
         fake::placeMouse(400, kBlockEntry.top + 20);
         driver.frame();
-        driver.click(120, 40);
+        driver.click(board.x, board.y);
         EXPECT_NE(dynamic_cast<BoardScreen*>(driver.current), nullptr);
     }
     ASSERT_EQ(fake::requests().size(), 2u);

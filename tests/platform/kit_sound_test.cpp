@@ -245,6 +245,17 @@ TEST_F(KitTest, StartsStopsAndPausesFadeInsteadOfCuttingTheWave) {
              kit::sdl::resumeAllSound();
              heard.mix(1000);
          }},
+        {"a volume lowered and raised",
+         [](int sound, Heard& heard) {
+             kit::playSound(sound, kit::Playback::Loop, true);
+             heard.mix(1031);
+             heard.moment();
+             kit::setSoundVolume(sound, 0.2f);
+             heard.mix(1000);
+             heard.moment();
+             kit::setSoundVolume(sound, 1.0f);
+             heard.mix(1000);
+         }},
         {"mute and unmute",
          [](int sound, Heard& heard) {
              kit::playSound(sound, kit::Playback::Loop, true);
@@ -274,6 +285,39 @@ TEST_F(KitTest, StartsStopsAndPausesFadeInsteadOfCuttingTheWave) {
         EXPECT_LE(atMoments, ordinary * 11 / 10);
         kit::releaseAllSounds();
     }
+}
+
+TEST_F(KitTest, EachSoundIsHeardAtItsOwnVolume) {
+    kit::sdl::mixByHand();
+    const int music = kit::loadSound(writeWav("music.wav", 1000, loudCosine).c_str(), 3);
+    const int effect = kit::loadSound(writeWav("effect.wav", 1000, loudCosine).c_str(), 3);
+    ASSERT_GE(music, 0);
+    ASSERT_GE(effect, 0);
+    // Whole periods of the wave, once every fade has settled.
+    auto loudness = []() {
+        Heard heard;
+        heard.mix(2 * kRampFrames);
+        heard.samples.clear();
+        heard.mix(4400);
+        double sum = 0;
+        for (std::int16_t sample : heard.samples) sum += static_cast<double>(sample) * sample;
+        return std::sqrt(sum / static_cast<double>(heard.samples.size()));
+    };
+
+    kit::playSound(music, kit::Playback::Loop, true);
+    const double musicAlone = loudness();
+    kit::setSoundVolume(effect, 0.3f);
+    EXPECT_NEAR(loudness(), musicAlone, musicAlone * 0.001) << "another sound's volume leaves the music as it was";
+    kit::stopSound(music);
+
+    kit::playSound(effect, kit::Playback::Loop, true);
+    const double quiet = loudness();
+    kit::setSoundVolume(effect, 1.0f);
+    const double full = loudness();
+    EXPECT_NEAR(full, musicAlone, musicAlone * 0.001);
+    EXPECT_NEAR(quiet / full, 0.3, 0.003);
+    kit::setSoundVolume(effect, 0.0f);
+    EXPECT_EQ(loudness(), 0.0) << "at 0 the sound is unheard";
 }
 
 TEST_F(KitTest, SoundsGoOnFromWhereTheyFellSilent) {
