@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/catalogues.h"
 
 namespace {
 
@@ -206,4 +210,37 @@ TEST_F(KitTest, ReleasedFontsAreMadeAfresh) {
     int renders = kit::sdl::textRenders();
     kit::drawText(10, 10, "ネモリス", kit::color(0, 0, 0), again);
     EXPECT_EQ(kit::sdl::textRenders(), renders + 1) << "nothing cached survives the release";
+}
+
+// Every text of every language, in the game's face and in the gothic of the
+// default text and the error box: each character has a glyph of its own (no
+// box drawn in its place), and a line with letters leaves ink.
+TEST_F(KitTest, EveryTextOfEveryLanguageHasItsGlyphsInTheFaces) {
+    const int faces[] = {kit::createFont(kGameFace, 40, 2, kAntialiased), kit::createFont("ＭＳ ゴシック", 16, 6, 0)};
+    std::vector<std::string> lines;
+    for (int language = 0; language < kCatalogueCount; ++language) {
+        const Catalogue& catalogue = kCatalogues[language];
+        for (int i = 0; i < catalogue.count; ++i) {
+            for (const char* text : {catalogue.entries[i].japanese, catalogue.entries[i].translation}) {
+                std::string all = text;
+                for (std::size_t start = 0, end = 0; start <= all.size(); start = end + 1) {
+                    end = std::min(all.find('\n', start), all.size());
+                    lines.push_back(all.substr(start, end - start));
+                }
+            }
+        }
+    }
+    ASSERT_GT(lines.size(), 100u);
+    for (int font : faces) {
+        ASSERT_GE(font, 0);
+        SCOPED_TRACE(kit::sdl::fontFile(font));
+        for (const std::string& line : lines) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            SCOPED_TRACE(kit::sdl::toUtf8(line.c_str(), line.size()));
+            EXPECT_TRUE(kit::sdl::fontHasGlyphs(font, kit::sdl::toUtf8(line.c_str(), line.size())));
+            clearTo(255, 255, 255);
+            kit::drawText(0, 0, line.c_str(), kit::color(0, 0, 0), font);
+            EXPECT_GE(inkIn(0, 0, 800, 60, kit::sdl::readPixel(799, 599)).right, 0) << "nothing drawn";
+        }
+    }
 }
