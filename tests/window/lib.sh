@@ -53,10 +53,14 @@ sound_check() {
   check "$checker: the sound is wrong" python3 "$REPO/tests/window/$checker" "$CAPTURE" "$@"
 }
 
+# The player's system speaks $PLAYER_LANG: Japanese, the game's own language,
+# unless a test says another.
+PLAYER_LANG=ja_JP.UTF-8
+
 # Starts the game in its folder, or in the folder given.
 start_game() {
-  (cd "${1:-$WORK/game}" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${GAME_COMMAND[@]}" \
-    >"$WORK/stdout" 2>"$WORK/stderr") &
+  (cd "${1:-$WORK/game}" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" LANG="$PLAYER_LANG" LC_ALL= \
+    LC_MESSAGES= "${GAME_COMMAND[@]}" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
 
