@@ -6,7 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../window/lib.sh"
 export WINEPREFIX=$3 WINEDEBUG=-all
 # No .NET or browser engine to install: the game needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-GAME_COMMAND=(wine nemoris.exe)
+# Windows in the player's language ($PLAYER_LANG), from the locales setup.sh made.
+GAME_COMMAND=(env LOCPATH="$3.locales" wine nemoris.exe)
 
 # Wine makes and drops windows of its own while the game starts, and a
 # search that meets one as it goes fails: search again.
