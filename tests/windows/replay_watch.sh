@@ -24,7 +24,7 @@ expect_game_exit 0
 export LC_ALL=C.UTF-8
 named=$WORK/ベストのリプレイ.nrp
 cp "$REPO/tests/replays/ring-paused-draw.nrp" "$named"
-GAME_COMMAND=(wine nemoris.exe --replay "$(winepath -w "$named")")
+GAME_COMMAND=("${WINE[@]}" nemoris.exe --replay "$(winepath -w "$named")")
 start_game
 check "no game window" [ -n "$(game_window)" ]
 wait_until 60 "the REPLAY mark of the named replay" replay_mark_shown

@@ -7,7 +7,8 @@ export WINEPREFIX=$3 WINEDEBUG=-all
 # No .NET or browser engine to install: the game needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Windows in the player's language ($PLAYER_LANG), from the locales setup.sh made.
-GAME_COMMAND=(env LOCPATH="$3.locales" wine nemoris.exe)
+WINE=(env LOCPATH="$3.locales" wine)
+GAME_COMMAND=("${WINE[@]}" nemoris.exe)
 
 # Wine makes and drops windows of its own while the game starts, and a
 # search that meets one as it goes fails: search again.
