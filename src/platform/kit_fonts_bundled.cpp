@@ -32,9 +32,10 @@ std::string programFolder() {
 }
 
 // A face file that is missing or not a font is the player's to mend, like a
-// missing picture: say which, then end.
+// missing picture: say which, then end. The faces come before the player's
+// settings, so the message is in both of the game's languages.
 [[noreturn]] void failFontFile(const char* file) {
-    std::string message = std::string("フォント読み込みエラー\n\nfile = fonts/") + file;
+    std::string message = std::string("フォント読み込みエラー\nCannot load a font\n\nfile = fonts/") + file;
     reportError("エラー", message.c_str());
     std::exit(1);
 }

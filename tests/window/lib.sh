@@ -429,7 +429,7 @@ outbox_story() {
 
   click_at 470 420                # "タイトル"
   wait_until 30 "the title screen" title_shown
-  click_at 85 40                  # "ランキング"
+  click_at 190 40                 # "ランキング", beside "設定"
   wait_until 20 "the player's name first on the board" own_first_row_shown
   cp "$SHOT" "$SHOTS/story-board.png"
   click_at 200 176
