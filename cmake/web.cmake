@@ -33,8 +33,9 @@ function(nemoris_cp932_copies result)
   set(${result} ${copies} PARENT_SCOPE)
 endfunction()
 
-# The page: index.html, the program's .js and .wasm, and its .data with the
-# pictures, the sounds and the two faces cut down to the game's characters.
+# The page: index.html and its manifests in every language of the catalogues,
+# the program's .js and .wasm, and its .data with the pictures, the sounds and
+# the two faces cut down to the game's characters.
 # The sounds' Vorbis quality (oggenc's scale, -1 to 10): as loud as the
 # WAVs and, to the ear, the same; a tenth of their size.
 set(NEMORIS_WEB_SOUND_QUALITY 3)
@@ -47,8 +48,12 @@ function(nemoris_web_page program)
     get_filename_component(name ${face} NAME)
     list(APPEND cut_faces ${fonts}/${name})
   endforeach()
+  # The game's sources and every catalogue: the game draws its texts in the
+  # player's language.
+  file(GLOB catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
   file(GLOB game_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/* ${PROJECT_SOURCE_DIR}/src/menus/*
     ${PROJECT_SOURCE_DIR}/src/play/* ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
+  list(APPEND game_texts ${catalogues})
   add_custom_command(OUTPUT ${cut_faces}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-fonts ${fonts} ${game_texts} -- ${faces}
     DEPENDS ${game_texts} ${faces} ${PROJECT_SOURCE_DIR}/tools/web-fonts VERBATIM)
@@ -67,7 +72,22 @@ function(nemoris_web_page program)
       DEPENDS ${wave} VERBATIM)
     list(APPEND compressed ${sounds}/${name})
   endforeach()
-  add_custom_target(${program}_data DEPENDS ${cut_faces} ${compressed})
+  # The page and the installed app's manifest in every catalogue's language
+  # (tools/web-page), beside the Japanese manifest.
+  set(web ${PROJECT_SOURCE_DIR}/src/platform/web)
+  set(page_catalogues ${CMAKE_CURRENT_BINARY_DIR}/page-catalogues.json)
+  set(page_files ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+  foreach(catalogue ${catalogues})
+    get_filename_component(language ${catalogue} NAME_WE)
+    list(APPEND page_files ${CMAKE_CURRENT_BINARY_DIR}/manifest-${language}.webmanifest)
+  endforeach()
+  add_custom_command(OUTPUT ${page_files} BYPRODUCTS ${page_catalogues}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/po-tables json ${page_catalogues} ${catalogues}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-page ${CMAKE_CURRENT_BINARY_DIR}
+      ${web}/index.html ${web}/manifest.webmanifest ${page_catalogues}
+    DEPENDS ${catalogues} ${web}/index.html ${web}/manifest.webmanifest ${PROJECT_SOURCE_DIR}/tools/po-tables
+      ${PROJECT_SOURCE_DIR}/tools/web-page VERBATIM)
+  add_custom_target(${program}_data DEPENDS ${cut_faces} ${compressed} ${page_files})
   add_dependencies(${program} ${program}_data)
   file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/image/*)
   set_target_properties(${program} PROPERTIES SUFFIX .js
@@ -89,7 +109,6 @@ function(nemoris_web_page program)
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/image@/data/image"
     "SHELL:--preload-file ${sounds}@/data/sound"
     "SHELL:--preload-file ${fonts}@/fonts")
-  configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html index.html COPYONLY)
   configure_file(${PROJECT_SOURCE_DIR}/data/image/icon.png icon.png COPYONLY)
   # What a phone's home screen shows of the page once installed
   configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/manifest.webmanifest manifest.webmanifest COPYONLY)

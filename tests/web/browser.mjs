@@ -40,15 +40,18 @@ export async function servePage(folder, { compress = false } = {}) {
 }
 
 // Debian's Chromium, never one downloaded: headless, offline, on a profile
-// of its own that is thrown away with close().
-export async function launchChromium() {
+// of its own that is thrown away with close(). `language` ("en-US", "ja") is
+// the browser's, which headless Chromium gives pages as --accept-lang says:
+// Japanese, the game's own language, unless a story says another.
+export async function launchChromium({ language = "ja" } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "nemoris-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
+           "--disable-component-update", "--disable-sync",
+           `--lang=${language}`, `--accept-lang=${language}`],
   });
   const close = async () => {
     await browser.close().catch(() => {});

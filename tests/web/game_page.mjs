@@ -51,7 +51,7 @@ export const bar = shot => boxSignature(shot, 0, 526, 370, 74);
 // The sky at the left edge, where no ring, bird or arrow ever comes.
 export const kSky = { x: 5, y: 300 };
 // Where the boards' screens put their entries (src/menus, src/play, src/app).
-export const kBoardEntry = { x: 85, y: 40 };  // on the title, "ランキング"
+export const kBoardEntry = { x: 190, y: 40 };  // on the title, "ランキング", beside "設定"
 export const kSendEntry = { x: 400, y: 480 };  // on the result screen, "ランキングに送る"
 export const kTitleEntry = { x: 450, y: 420 };  // on the result screen, "タイトル"
 export const kNameGiven = { x: 275, y: 420 };  // on the name entry, "決定"
@@ -262,12 +262,13 @@ export class Cases {
     return game;
   }
 
-  // Runs every case, says how each went; true when all passed.
+  // Runs every case, says how each went; true when all passed. A case may
+  // give its browser's options (launchChromium) after its function.
   async run(cases) {
     let passed = 0;
     let failed = 0;
-    for (const [name, play] of cases) {
-      const chromium = await launchChromium();
+    for (const [name, play, options] of cases) {
+      const chromium = await launchChromium(options);
       try {
         const game = await play(chromium.browser);
         if (game.consoleErrors.length > 0) throw new Error(`errors in the browser's console:\n${game.consoleErrors.join("\n")}`);

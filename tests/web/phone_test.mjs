@@ -265,6 +265,24 @@ await story("a tap on the ring entry lights it, starts the game and its sound", 
     .catch(() => fail("the page's sound does not run after the first tap"));
 });
 
+// The settings screen by the finger alone: "設定" in the title's corner,
+// "English", the fifth step of the effects, "戻る".
+await story("the settings by the finger: a language and a volume, in effect and kept", kLandscape, async phone => {
+  await phone.openAtTitle();
+  const japanese = await phone.screenshot();
+  await phone.tap(45, 40);
+  await phone.waitUntil(10, "the settings screen", () => !same(phone.pixel(400, 580), kBlack));
+  await phone.tap(560, 140);
+  await phone.tap(494, 280);
+  await phone.screenshot("phone-landscape-settings");
+  await phone.tap(400, 520);
+  await phone.waitUntil(10, "the title in English",
+                        () => phone.titleShown() && phone.changed(japanese, phone.shot, 0, 260, 800, 210) > 100);
+  if ((await phone.page.evaluate(() => document.documentElement.lang)) !== "en") fail("the page stayed Japanese");
+  const settings = await phone.page.evaluate(() => Module.FS.readFile("/player/data/settings.txt", { encoding: "utf8" }));
+  if (!settings.includes("language=en\n") || !settings.includes("effects=5\n")) fail(`the settings kept:\n${settings}`);
+});
+
 await story("a finger aims, draws and shoots; a second finger changes nothing", kLandscape, async phone => {
   await phone.openAtTitle();
   await phone.startRingGame();

@@ -6,8 +6,9 @@
 // bests live in the browser's storage, apart from these files.
 "use strict";
 const kBuild = "nemoris-@BUILD@";
-const kFiles = ["./", "index.html", "nemoris.js", "nemoris.wasm", "nemoris.data", "manifest.webmanifest",
-                "icon.png", "icon-192.png", "icon-512.png"];
+// The page's files as scripts/build-web lists them, a manifest for each
+// language among them.
+const kFiles = ["./", "@FILES@"];
 
 self.addEventListener("install", event => {
   // Asked of the server again, never taken unasked from the browser's own
