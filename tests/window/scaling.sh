@@ -42,9 +42,9 @@ differing_pixels() {
   compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 
-# The pointer rests in the window's top-left corner, away from the title's
-# entries, so that none of them is lit in the screenshots.
-xdotool mousemove --window "$WID" 21 21
+# The pointer rests at the window's left edge, away from the title's entries
+# at every size, so that none of them is lit in the screenshots.
+xdotool mousemove --window "$WID" 5 300
 
 expect_title_at 1600x1200 21 21 801 1161
 sleep 0.3
@@ -74,6 +74,6 @@ done
 # has left.
 xdotool windowsize "$WID" 1600 1200
 expect_title_at 1600x1200 21 21 801 1161
-xdotool mousemove --window "$WID" 801 881 mousedown 1 mouseup 1 mousemove --window "$WID" 21 21
+xdotool mousemove --window "$WID" 801 881 mousedown 1 mouseup 1 mousemove --window "$WID" 5 300
 expect_game_exit 0
 echo "screenshots: $double $single $wide"
