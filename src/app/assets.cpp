@@ -111,6 +111,8 @@ void fillAssetTable(AssetTable& table) {
     loadImageCells("data/image/ring.png", 2, 2, 80, 24, ring);
     table.imgRingFront = ring[0];
     table.imgRingBack = ring[1];
+    // Where it cannot be made, the field is drawn anew each frame instead.
+    table.imgFrozenField = kit::makeScreenImage();
 
     for (const SoundSlot& sound : kSounds) table.*sound.slot = loadSound(sound.path);
 

@@ -25,6 +25,7 @@ struct AssetTable {
     ImageEntry imgBack;
     ImageEntry imgRingFront;
     ImageEntry imgRingBack;
+    int imgFrozenField;  // the screen's size: the field as a screen that freezes it shows it; -1 when none
 
     int sndOpening;
     int sndGame;

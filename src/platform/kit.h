@@ -200,6 +200,15 @@ Size imageSize(int image);
 // as by loadImage or is smaller than its cells.
 int loadImageCells(const char* path, int cells, int columns, int rows, int cellWidth, int cellHeight, int* handles);
 void releaseAllImages();
+// A picture of the screen's size, black, for a background that stands still:
+// drawn into once, between drawIntoImage and drawOnScreen, then drawn as any
+// image every frame, the same pixels as the draws it holds. -1 when it
+// cannot be made.
+int makeScreenImage();
+// Draws from now on go into the image made by makeScreenImage instead of the
+// screen; drawOnScreen takes them back to the screen.
+void drawIntoImage(int image);
+void drawOnScreen();
 void releaseAllFonts();
 
 // Sounds

@@ -21,11 +21,17 @@ namespace {
 
 // One loaded file. `plain` keeps the transparent colour visible; it exists
 // only when the file holds pixels of that colour, otherwise `keyed` serves
-// both kinds of draw.
+// both kinds of draw. A picture the game draws into (makeScreenImage) on our
+// own canvas has a software renderer of its own, for the fills and lines.
 struct Picture {
     Sprite keyed;
     Sprite plain;
+    SDL_Renderer* drawnBy = nullptr;
 };
+
+// While the game draws into a picture: the screen's own canvas and renderer.
+SDL_Surface* screenCanvas = nullptr;
+SDL_Renderer* screenRenderer = nullptr;
 
 std::vector<Picture> pictures;
 std::vector<Image> images;
@@ -217,8 +223,69 @@ int loadImageCells(const char* path, int cells, int columns, int rows, int cellW
     return 0;
 }
 
+int makeScreenImage() {
+    if (screen.renderer == nullptr) return -1;
+    sdl::Picture picture;
+    picture.keyed.opaque = true;
+    if (screen.canvasSurface != nullptr) {
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, screen.canvasSurface->format->format);
+        SDL_Renderer* renderer = pixels != nullptr ? SDL_CreateSoftwareRenderer(pixels) : nullptr;
+        if (renderer == nullptr) {
+            SDL_FreeSurface(pixels);
+            return -1;
+        }
+        picture.keyed.pixels = pixels;
+        picture.keyed.shownColumns.assign(static_cast<std::size_t>(screen.height), {0, screen.width});
+        picture.drawnBy = renderer;
+    } else {
+        Uint32 format = 0;
+        SDL_QueryTexture(screen.canvas, &format, nullptr, nullptr, nullptr);
+        picture.keyed.texture =
+            SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET, screen.width, screen.height);
+        if (picture.keyed.texture == nullptr) return -1;
+        SDL_SetTextureBlendMode(picture.keyed.texture, SDL_BLENDMODE_NONE);
+    }
+    sdl::pictures.push_back(picture);
+    const int image = sdl::addImage(static_cast<int>(sdl::pictures.size()) - 1, {0, 0, screen.width, screen.height});
+    drawIntoImage(image);
+    fillBox(0, 0, screen.width, screen.height, color(0, 0, 0));
+    drawOnScreen();
+    return image;
+}
+
+void drawIntoImage(int image) {
+    const sdl::Image* entry = sdl::findImage(image);
+    if (entry == nullptr) return;
+    drawOnScreen();
+    const sdl::Picture& picture = sdl::pictures[static_cast<std::size_t>(entry->picture)];
+    if (picture.drawnBy != nullptr) {
+        SDL_RenderFlush(screen.renderer);
+        sdl::screenCanvas = screen.canvasSurface;
+        sdl::screenRenderer = screen.renderer;
+        screen.canvasSurface = picture.keyed.pixels;
+        screen.renderer = picture.drawnBy;
+    } else if (picture.keyed.texture != nullptr) {
+        SDL_SetRenderTarget(screen.renderer, picture.keyed.texture);
+    }
+}
+
+void drawOnScreen() {
+    if (sdl::screenRenderer != nullptr) {
+        SDL_RenderFlush(screen.renderer);
+        screen.canvasSurface = sdl::screenCanvas;
+        screen.renderer = sdl::screenRenderer;
+        sdl::screenCanvas = nullptr;
+        sdl::screenRenderer = nullptr;
+    } else if (screen.canvas != nullptr) {
+        SDL_SetRenderTarget(screen.renderer, screen.canvas);
+    }
+}
+
 void releaseAllImages() {
+    drawOnScreen();
     for (sdl::Picture& picture : sdl::pictures) {
+        if (picture.drawnBy != nullptr) SDL_DestroyRenderer(picture.drawnBy);
         sdl::freeSprite(picture.keyed);
         sdl::freeSprite(picture.plain);
     }

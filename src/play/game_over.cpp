@@ -34,6 +34,7 @@ GameOver::GameOver(PlayState* state, const Replay* playedHere)
       sendButton(TextButton::centredOnScreen(460, tr("ランキングに送る"))),
       played(playedHere),
       rankTitle(rankTitleFor(state->mode, state->score)) {
+    freezeVeiledPlayField(*playState);
     kit::stopSound(assets->sndGame);
     kit::stopSound(assets->sndMiss);
     kit::playSound(jingle(), kit::Playback::Once, true);
@@ -108,7 +109,7 @@ void GameOver::draw() const {
         naming->draw();
         return;
     }
-    drawVeiledPlayField(*playState);
+    drawFrozenPlayField(*playState);
     const kit::Color white = kit::color(255, 255, 255);
     if (framesShown <= bannerFrames) {
         if (playState->cleared) {

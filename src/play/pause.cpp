@@ -12,7 +12,7 @@ Pause::Entries Pause::layOut() {
                    TextButton::centredOnScreen(420, tr("設定"))};
 }
 
-Pause::Pause(PlayState* state) : ProcessThenDraw(state), entries(layOut()) {}
+Pause::Pause(PlayState* state) : ProcessThenDraw(state), entries(layOut()) { freezeVeiledPlayField(*state); }
 
 void Pause::process() {
     step = PlayStep::Stands;
@@ -40,7 +40,7 @@ void Pause::draw() const {
         settingsScreen->draw();
         return;
     }
-    drawVeiledPlayField(*playState);
+    drawFrozenPlayField(*playState);
     kit::drawText(310, 190, "PAUSE", kit::color(255, 255, 255), assets->fontBanner);
     entries.resume.draw();
     entries.title.draw();

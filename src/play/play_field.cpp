@@ -49,8 +49,7 @@ void drawBirds(const Bird (&birds)[kBirdSlots], const BirdSpawner& spawner) {
     if (birdsAtTopLevel(spawner)) {
         kit::drawText(kLevelTextX, kLevelTextY, "Lv-MAX", assets->colHud, assets->fontHud);
     } else {
-        kit::drawFormattedText(kLevelTextX, kLevelTextY, assets->colHud, assets->fontHud, "Lv-%d",
-                               birdLevel(spawner));
+        kit::drawFormattedText(kLevelTextX, kLevelTextY, assets->colHud, assets->fontHud, "Lv-%d", birdLevel(spawner));
     }
 }
 
@@ -90,6 +89,13 @@ void drawField(const PlayState& state, bool ringShown) {
     if (state.mode == GameMode::Block) drawBlockLives(state.blockLives);
 }
 
+void drawVeiledPlayField(const PlayState& state) {
+    drawPlayField(state);
+    kit::setBlend(kit::Blend::Alpha, kVeilWeight);
+    kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(0, 0, 0));
+    kit::setBlend(kit::Blend::Off, 0);
+}
+
 }  // namespace
 
 // The ring stays hidden through the countdown, also under the pause screen.
@@ -97,11 +103,20 @@ void drawPlayField(const PlayState& state) { drawField(state, !state.readying); 
 
 void drawCountdownField(const PlayState& state) { drawField(state, false); }
 
-void drawVeiledPlayField(const PlayState& state) {
-    drawPlayField(state);
-    kit::setBlend(kit::Blend::Alpha, kVeilWeight);
-    kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(0, 0, 0));
-    kit::setBlend(kit::Blend::Off, 0);
+void freezeVeiledPlayField(const PlayState& state) {
+    if (assets->imgFrozenField < 0) return;
+    kit::drawIntoImage(assets->imgFrozenField);
+    drawVeiledPlayField(state);
+    kit::drawOnScreen();
+}
+
+// Without the picture (it could not be made) the field is drawn anew.
+void drawFrozenPlayField(const PlayState& state) {
+    if (assets->imgFrozenField < 0) {
+        drawVeiledPlayField(state);
+        return;
+    }
+    kit::drawImage(0, 0, assets->imgFrozenField, false);
 }
 
 void drawArcher(const Archer& archer) {
@@ -135,8 +150,8 @@ void drawBird(const Bird& bird) {
         return;
     }
     const double t = bird.timer;
-    kit::drawImageTurned(bird.x, bird.y, 1.0 - kHitShrinkPerFrame * t, kHitTurnPerFrame * t,
-                         cells[kBirdHitCell].handle, true);
+    kit::drawImageTurned(bird.x, bird.y, 1.0 - kHitShrinkPerFrame * t, kHitTurnPerFrame * t, cells[kBirdHitCell].handle,
+                         true);
     if (bird.comboShown > 1) {
         const ImageEntry& cell = cells[0];
         kit::drawFormattedText(bird.x - cell.width / 2, bird.y + cell.height / 2, assets->colCombo,

@@ -10,8 +10,11 @@ struct PlayState;
 void drawPlayField(const PlayState& state);
 // The field as the countdown shows it: the ring still hidden.
 void drawCountdownField(const PlayState& state);
-// The field frozen under a half-dark veil, behind the pause and result screens.
-void drawVeiledPlayField(const PlayState& state);
+// The field frozen under a half-dark veil, behind the pause and result
+// screens: drawn once into the screen image as such a screen begins
+// (freezeVeiledPlayField), then shown every frame as that one picture.
+void freezeVeiledPlayField(const PlayState& state);
+void drawFrozenPlayField(const PlayState& state);
 
 // The field's pieces, each where the rules have put it.
 void drawArcher(const Archer& archer);

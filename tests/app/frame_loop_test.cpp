@@ -181,7 +181,7 @@ TEST_F(FrameLoopTest, ProgramStartsLoadsRunsAndShutsDownInOrder) {
                                                // the title's frame ends the program before presenting.
                                                "present", "present", "wait", "pumpEvents", "releaseAllImages",
                                                "releaseAllSounds", "releaseAllFonts", "shutdown"};
-    EXPECT_EQ(callsWithout({"load", "createFont"}), expected);
+    EXPECT_EQ(callsWithout({"load", "createFont", "makeScreenImage"}), expected);
     EXPECT_EQ(events, (std::vector<std::string>{"update title", "delete title"}));
 }
 

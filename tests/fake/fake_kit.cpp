@@ -42,6 +42,11 @@ struct State {
     std::uint8_t keys[256] = {};
     bool muted = false;
     std::map<int, float> volumes;
+    // The draws that each screen image holds, and while one is drawn into,
+    // the screen's draws of the frame so far.
+    std::map<int, std::vector<DrawCall>> screenImages;
+    int drawingInto = -1;
+    std::vector<DrawCall> screenDraws;
     std::string systemLanguage = "ja";
     std::string pageLanguage;
     bool fullscreen = false;
@@ -351,6 +356,12 @@ void setBlend(Blend mode, int weight) {
 }
 
 void drawImage(int left, int top, int image, bool transparent) {
+    // A screen image shows the draws it holds, where they were drawn.
+    auto held = state.screenImages.find(image);
+    if (held != state.screenImages.end() && left == 0 && top == 0) {
+        state.draws.insert(state.draws.end(), held->second.begin(), held->second.end());
+        return;
+    }
     state.draws.push_back(fake::imageDraw(fake::Draw::Image, left, top, image, transparent));
 }
 
@@ -437,6 +448,28 @@ int loadImageCells(const char* path, int cells, int columns, int rows, int cellW
 }
 
 void releaseAllImages() { state.calls.push_back("releaseAllImages"); }
+
+int makeScreenImage() {
+    state.calls.push_back("makeScreenImage");
+    const int image = fake::addHandle("screen image", -1, 800, 600);
+    state.screenImages[image] = {};
+    return image;
+}
+
+void drawIntoImage(int image) {
+    drawOnScreen();
+    if (state.screenImages.count(image) == 0) return;
+    state.screenDraws = std::move(state.draws);
+    state.draws.clear();
+    state.drawingInto = image;
+}
+
+void drawOnScreen() {
+    if (state.drawingInto < 0) return;
+    state.screenImages[state.drawingInto] = std::move(state.draws);
+    state.draws = std::move(state.screenDraws);
+    state.drawingInto = -1;
+}
 void releaseAllFonts() { state.calls.push_back("releaseAllFonts"); }
 
 int loadSound(const char* path, int buffers) {

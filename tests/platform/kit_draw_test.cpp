@@ -412,3 +412,65 @@ TEST_F(KitTest, PicturesBlendAsSdlBlendsThem) {
     SDL_FreeSurface(small.picture);
     SDL_FreeSurface(large.picture);
 }
+
+namespace {
+
+// Every pixel of the picture, as 0xRRGGBB.
+std::vector<std::uint32_t> wholePicture() {
+    std::vector<std::uint32_t> pixels(800u * 600u);
+    SDL_RenderReadPixels(kit::sdl::screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 800 * 4);
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
+    return pixels;
+}
+
+int differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
+    return differing;
+}
+
+}  // namespace
+
+// A still background: what is drawn into a screen image never reaches the
+// screen then, and the image drawn later shows exactly those pixels.
+TEST_F(KitTest, AScreenImageShowsExactlyWhatWasDrawnIntoIt) {
+    const int figure = kit::loadImage(writePng("figure.png", 4, 4,
+                                               {0xFFFF0000, 0x80FF0000, 0x00000000, 0xFF00FF00,  //
+                                                0xFF0000FF, 0xFFFF00FF, 0x40000000, 0xFF00FF00,  //
+                                                0xFF0000FF, 0xFFFFFFFF, 0xFF123456, 0xFF00FF00,  //
+                                                0xFF0000FF, 0xFFFFFFFF, 0xFF123456, 0xFF00FF00})
+                                          .c_str());
+    ASSERT_GE(figure, 0);
+    const int font = kit::createFont("HG創英角ﾎﾟｯﾌﾟ体", 40, 2, kit::kFontAntialiased | kit::kFontEdged);
+    auto scene = [figure, font] {
+        kit::fillBox(0, 0, 800, 600, kit::color(90, 160, 220));
+        kit::drawImage(10, 10, figure, true);
+        kit::drawImageTurned(200, 200, 8.0, 0.7, figure, true);
+        kit::drawLine(0, 599, 799, 0, kit::color(20, 200, 20), 3);
+        kit::drawText(300, 400, "ネモリス 210", kit::color(255, 255, 255), font);
+        kit::setBlend(kit::Blend::Alpha, 128);
+        kit::fillBox(0, 0, 800, 600, kit::color(0, 0, 0));
+        kit::setBlend(kit::Blend::Off, 0);
+    };
+    scene();
+    const std::vector<std::uint32_t> drawnOnScreen = wholePicture();
+
+    const int still = kit::makeScreenImage();
+    ASSERT_GE(still, 0);
+    kit::fillBox(0, 0, 800, 600, kit::color(255, 0, 0));
+    kit::drawImage(0, 0, still, false);
+    EXPECT_EQ(kit::sdl::readPixel(400, 300), 0x000000u) << "a new screen image is black";
+
+    kit::fillBox(0, 0, 800, 600, kit::color(255, 0, 0));
+    kit::drawIntoImage(still);
+    scene();
+    kit::drawOnScreen();
+    const std::vector<std::uint32_t> red(800u * 600u, 0xFF0000u);
+    EXPECT_EQ(differingPixels(wholePicture(), red), 0) << "the screen stays as it was while the image is drawn";
+
+    kit::drawImage(0, 0, still, false);
+    EXPECT_EQ(differingPixels(wholePicture(), drawnOnScreen), 0);
+    kit::present();
+    kit::drawImage(0, 0, still, false);
+    EXPECT_EQ(differingPixels(wholePicture(), drawnOnScreen), 0) << "and again in a later frame";
+}
