@@ -69,7 +69,7 @@ public:
         if (framesPlayed < kFramesBeforeOverlay || busy == Busy::Ring || busy == Busy::Block) keepBusy();
         if (++framesPlayed == kFramesBeforeOverlay) {
             if (busy == Busy::Pause) switchTo(new Pause(state));
-            if (busy == Busy::Result) switchTo(new GameOver(state));
+            if (busy == Busy::Result) switchTo(new GameOver(state, nullptr));
         }
         sub->update();
         return framesPlayed == framesToRun ? nullptr : this;

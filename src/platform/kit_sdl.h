@@ -86,6 +86,10 @@ bool rendersInSoftware(const SDL_RendererInfo& info);
 Uint32 windowFlags();
 // The page's icon is its own (index.html, the manifest), not the window's.
 bool windowShowsIcon();
+// Whether the faces are read whole into memory: in the page, where every read
+// of a file is a slow call; the desktop's are read from the disk as the glyphs
+// want them, which keeps their many megabytes out of the game's memory.
+bool facesReadWhole();
 // Input from beside SDL's events, taken at the start of every pump: in the
 // page, its pause control, which is the Esc key to the game; nothing on the
 // desktop.

@@ -57,13 +57,14 @@ constexpr int kCachedTexts = 256;
 
 std::vector<Font> fonts;
 int defaultFont = -1;
-// The face files of the open fonts, each read whole once.
+// The face files of the open fonts, each read whole once where faces are.
 std::map<std::string, WholeFile> faceFiles;
 CachedText cache[kCachedTexts];
 int useClock = 0;
 int renders = 0;
 
 TTF_Font* openFace(const FaceFile& face, int points) {
+    if (!facesReadWhole()) return TTF_OpenFontIndex(face.path.c_str(), points, face.index);
     const WholeFile& file = faceFiles.try_emplace(face.path, face.path.c_str()).first->second;
     SDL_RWops* stream = file.open();
     return stream != nullptr ? TTF_OpenFontIndexRW(stream, 1, points, face.index) : nullptr;

@@ -10,6 +10,8 @@ Uint32 windowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
 
 bool windowShowsIcon() { return true; }
 
+bool facesReadWhole() { return false; }
+
 void pumpPageControls() {}
 
 void afterPresent() {}

@@ -72,6 +72,8 @@ Uint32 windowFlags() { return 0; }
 
 bool windowShowsIcon() { return false; }
 
+bool facesReadWhole() { return true; }
+
 // A file dropped on the page comes as one dropped on a desktop's window. A
 // press of the pause control is the Esc key, which pauses and resumes. The
 // sound device opens once the player's first gesture has made it, and the
