@@ -6,7 +6,7 @@
 // Called as: node language_test.mjs <folder of the built page> [folder for screenshots]
 import { resolve } from "node:path";
 import { servePage } from "./browser.mjs";
-import { Cases, countChanged } from "./game_page.mjs";
+import { Cases, countChanged, pause, titleShown } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -142,23 +142,27 @@ async function inJapanese(browser, touch) {
   return game;
 }
 
-// A browser in English whose player chose Japanese in the game: its title
-// first in English, then, from the settings, in Japanese, page and all.
+// A browser in English whose player chooses Japanese on the game's settings
+// screen ("Settings" in the title's corner, then "日本語" and "戻る"): the
+// page follows at once, and the next visit starts in Japanese, page and all.
 async function chosenInTheGame(browser) {
   const game = await openPage(browser, false);
   const english = await game.screenshot();
-  await game.page.evaluate(async () => {
-    const fs = Module.FS;
-    const path = "/player/data/settings.txt";
-    let settings = "";
+  await game.clickAt(45, 40);
+  await game.clickAt(380, 140);
+  await game.page.waitForFunction(() => document.documentElement.lang === "ja", { timeout: 10000 })
+    .catch(() => { throw new Error("the page did not follow the language chosen in the game"); });
+  await game.clickAt(400, 520);
+  await game.waitUntil(10, "the title after the settings", titleShown);
+  // The choice is in the browser's storage before the next visit.
+  await game.page.waitForFunction(() => {
     try {
-      settings = fs.readFile(path, { encoding: "utf8" });
+      return Module.FS.readFile("/player/data/settings.txt", { encoding: "utf8" }).includes("language=ja\n");
     } catch {
-      fs.mkdirTree("/player/data");
+      return false;
     }
-    fs.writeFile(path, settings.replace(/^language=.*\n/m, "") + "language=ja\n");
-    await new Promise((done, failed) => fs.syncfs(false, error => (error ? failed(error) : done())));
-  });
+  }, { timeout: 10000 }).catch(() => { throw new Error("the game kept no language=ja"); });
+  await pause(1000);
   await game.openAtTitle();
   const japanese = await game.screenshot("language-chosen");
   const seen = await shown(game);
