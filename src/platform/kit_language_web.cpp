@@ -2,9 +2,9 @@
 // (hints, labels) shown in the game's.
 #include <emscripten.h>
 
-#include <cctype>
+#include <cstdlib>
 
-#include "platform/kit.h"
+#include "platform/kit_sdl.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ namespace kit {
 
 std::string systemLanguage() {
     char* language = browserLanguage();
-    // "ja", "en-US": the letters before the region.
-    std::string code;
-    for (const char* c = language; std::isalpha(static_cast<unsigned char>(*c)) != 0; ++c) {
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    }
+    const std::string code = sdl::languageOfLocale(language);
     free(language);
     return code;
 }

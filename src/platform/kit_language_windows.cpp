@@ -1,9 +1,7 @@
 // Windows' language: the one the player's own Windows is shown in.
 #include <windows.h>
 
-#include <cctype>
-
-#include "platform/kit.h"
+#include "platform/kit_sdl.h"
 
 namespace kit {
 
@@ -12,12 +10,10 @@ std::string systemLanguage() {
     if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) == 0) {
         return "";
     }
-    // "ja-JP", "en-US": the letters before the region.
-    std::string code;
-    for (const wchar_t* c = name; (*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z'); ++c) {
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    }
-    return code;
+    // "ja-JP": letters and a dash, ASCII all.
+    std::string ascii;
+    for (const wchar_t* c = name; *c != L'\0' && *c < 0x80; ++c) ascii += static_cast<char>(*c);
+    return sdl::languageOfLocale(ascii.c_str());
 }
 
 // The desktop shows no lines of its own around the picture.

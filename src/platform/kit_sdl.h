@@ -75,6 +75,17 @@ struct FaceFile {
 // will do; without, the face offered in its place.
 bool findFace(const char* family, int thickness, bool exact, FaceFile& found);
 
+// The language of a locale's or a browser's name ("ja_JP.UTF-8", "en-US"):
+// its letters before the territory, in lower case; empty for "C" and "POSIX",
+// which name none.
+inline std::string languageOfLocale(const char* name) {
+    std::string code;
+    for (const char* c = name; (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'); ++c) {
+        code += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return code == "c" || code == "posix" ? "" : code;
+}
+
 // Set-up before SDL starts its video.
 void prepareVideo();
 // Whether an accelerated renderer is worth trying, and whether the one made

@@ -20,36 +20,35 @@ void readVolume(const std::string& text, int& volume) {
     volume = text[0] == '-' ? 0 : std::min(value, kLoudest);
 }
 
-// One line of the file: `name=1` sets the flag, `name=0` clears it, a text's
-// name takes what follows it, and anything else leaves it as it was.
+// One line of the file, `name=value`: a flag's `1` sets it and `0` clears
+// it, a text takes the value whole, a volume its number; anything else
+// leaves the setting as it was.
 void readLine(const std::string& line, Settings& settings) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return;
+    const std::string name = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
     struct Text {
         const char* name;
         std::string Settings::*field;
     };
-    const Text texts[] = {{"scores", &Settings::scores}, {"name", &Settings::name}, {"language", &Settings::language}};
-    for (const Text& text : texts) {
-        std::string name = std::string(text.name) + "=";
-        if (line.compare(0, name.size(), name) == 0) settings.*text.field = line.substr(name.size());
+    for (const Text& text :
+         {Text{"scores", &Settings::scores}, Text{"name", &Settings::name}, Text{"language", &Settings::language}}) {
+        if (name == text.name) settings.*text.field = value;
     }
     struct Flag {
         const char* name;
         bool Settings::*field;
     };
-    const Flag flags[] = {{"fullscreen", &Settings::fullscreen}, {"mute", &Settings::muted}};
-    for (const Flag& flag : flags) {
-        std::string name = std::string(flag.name) + "=";
-        if (line == name + "1") settings.*flag.field = true;
-        if (line == name + "0") settings.*flag.field = false;
+    for (const Flag& flag : {Flag{"fullscreen", &Settings::fullscreen}, Flag{"mute", &Settings::muted}}) {
+        if (name == flag.name && (value == "1" || value == "0")) settings.*flag.field = value == "1";
     }
     struct Volume {
         const char* name;
         int Settings::*field;
     };
-    const Volume volumes[] = {{"music", &Settings::music}, {"effects", &Settings::effects}};
-    for (const Volume& volume : volumes) {
-        std::string name = std::string(volume.name) + "=";
-        if (line.compare(0, name.size(), name) == 0) readVolume(line.substr(name.size()), settings.*volume.field);
+    for (const Volume& volume : {Volume{"music", &Settings::music}, Volume{"effects", &Settings::effects}}) {
+        if (name == volume.name) readVolume(value, settings.*volume.field);
     }
 }
 
