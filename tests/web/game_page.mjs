@@ -250,9 +250,10 @@ export class GamePage {
 // game, giving the tab it ends on. The tabs come from openTab, so that a
 // failing case leaves the latest screenshot of its tabs as failed-N.png.
 export class Cases {
-  constructor(address, shotFolder) {
+  constructor(address, shotFolder, launch = launchChromium) {
     this.address = address;
     this.shotFolder = shotFolder;
+    this.launch = launch;
     this.opened = [];
   }
 
@@ -268,9 +269,9 @@ export class Cases {
     let passed = 0;
     let failed = 0;
     for (const [name, play, options] of cases) {
-      const chromium = await launchChromium(options);
+      const launched = await this.launch(options);
       try {
-        const game = await play(chromium.browser);
+        const game = await play(launched.browser);
         if (game.consoleErrors.length > 0) throw new Error(`errors in the browser's console:\n${game.consoleErrors.join("\n")}`);
         console.log(`ok: ${name}`);
         ++passed;
@@ -281,7 +282,7 @@ export class Cases {
         if (seen && this.shotFolder) writeFileSync(join(this.shotFolder, `failed-${failed}.png`), PNG.sync.write(seen.shot));
       }
       this.opened = [];
-      await chromium.close();
+      await launched.close();
     }
     console.log(`${passed} passed, ${failed} failed`);
     return failed === 0;

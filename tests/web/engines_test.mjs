@@ -1,0 +1,187 @@
+// The page's main stories as a player meets them in one engine: Chromium,
+// Firefox ESR or WebKitGTK, each story on a browser that has never played
+// it, from a server that answers conditional requests as web servers do.
+// Called as: node engines_test.mjs <chromium|firefox|webkit> <folder of the built page> [folder for screenshots]
+import { resolve } from "node:path";
+import { kEngines, servePage } from "./browser.mjs";
+import { Cases, countChanged, pause, resultShown, titleShown } from "./game_page.mjs";
+import { startSoundServer } from "./sound_server.mjs";
+
+const engine = process.argv[2];
+const pageFolder = resolve(process.argv[3]);
+const shotFolder = process.argv[4] ? resolve(process.argv[4]) : null;
+if (!kEngines[engine]) throw new Error(`no engine "${engine}": ${Object.keys(kEngines).join(", ")}`);
+
+const kRingEntryY = 300;
+const kBlockEntryY = 370;
+const kPageFiles = ["/index.html", "/nemoris.js", "/nemoris.wasm", "/nemoris.data", "/sw.js", "/icon.png",
+                    "/icon-192.png", "/icon-512.png", "/manifest.webmanifest"];
+// WebKitWebDriver's MiniBrowser browses privately, with no HTTP cache: the
+// worker finds there only what the page handed it, the program and its data,
+// and the small files it fetches again.
+const kOnce = engine === "webkit" ? ["/nemoris.wasm", "/nemoris.data", "/sw.js"] : kPageFiles;
+
+const sound = await startSoundServer();
+const launch = options => kEngines[engine]({ ...options, env: sound.env });
+let server = null;
+let cases = null;
+const openTab = (browser, height) => cases.openTab(browser, height);
+
+// The page kept for offline play: the worker controls it and holds this build.
+async function keptForOffline(game) {
+  await game.page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+                                                (await caches.keys()).some(name => /^nemoris-[0-9a-f]{16}$/.test(name)),
+                                  { timeout: 60000, polling: 200 })
+    .catch(() => { throw new Error("the page was not kept for offline play"); });
+}
+
+async function savedBlockBest(game, what) {
+  const bests = await game.savedBests();
+  if (bests === null || bests[1] <= 0) throw new Error(`${what}: the storage holds the bests ${bests}`);
+  return bests[1];
+}
+
+async function title(browser) {
+  const game = await openTab(browser);
+  await game.openAtTitle();
+  await game.screenshot(`${engine}-title`);
+  if (await game.page.$eval("#hint", element => element.hidden)) throw new Error("no hint about the sound before the first click");
+  if (!(await game.page.$eval("#unsaved", element => element.hidden))) throw new Error("the page says that bests are not kept");
+  return game;
+}
+
+// Each file of the page comes down once on a first visit, the worker's
+// offline copy included; what came down is told either way.
+async function firstVisit(browser) {
+  const game = await openTab(browser);
+  await game.openAtTitle();
+  await keptForOffline(game);
+  await pause(1000);  // a request still on its way would be counted yet
+  const transfers = Object.fromEntries(server.transfers);
+  console.log(`${engine} transferred on a first visit: ${JSON.stringify(transfers)}`);
+  const twice = kOnce.filter(file => transfers[file] !== 1);
+  if (twice.length > 0) throw new Error(`not transferred once: ${twice.map(file => `${file} ${transfers[file] ?? 0}`).join(", ")}`);
+  return game;
+}
+
+async function ringGame(browser) {
+  const game = await openTab(browser);
+  await game.openAtTitle();
+  await game.startMode(0);
+  await game.move(400, 200);
+  await pause(200);
+  const resting = await game.screenshot();
+  await game.page.mouse.down({ button: "left" });
+  await pause(500);
+  const drawn = await game.screenshot(`${engine}-drawing`);
+  await game.page.mouse.up({ button: "left" });
+  if (countChanged(resting, drawn, 0, 400, 200, 200) < 20) throw new Error("the bow does not move while the button is held");
+  await game.loseRingGame();
+  await game.screenshot(`${engine}-result`);
+  const bests = await game.savedBests();
+  if (bests === null || bests[0] < 0 || bests[1] !== 0) throw new Error(`the ring game left the bests ${bests}`);
+  return game;
+}
+
+async function blockBestOverReload(browser) {
+  const game = await openTab(browser);
+  await game.openAtTitle();
+  await game.makeBlockBest();
+  await game.clickAt(470, 420);  // "タイトル"
+  await game.waitUntil(30, "the title screen after the game", titleShown);
+  const barBest = await game.barUnder(kBlockEntryY);
+  const best = await savedBlockBest(game, "after the game");
+  await game.openAtTitle();
+  if ((await game.barUnder(kBlockEntryY)) !== barBest) throw new Error("the bar shows another block best after a reload");
+  if ((await savedBlockBest(game, "after a reload")) !== best) throw new Error("the block best changed on a reload");
+  return game;
+}
+
+// After one visit the network goes; the next start is the worker's.
+async function offlineStart(browser) {
+  const game = await openTab(browser);
+  await game.openAtTitle();
+  await keptForOffline(game);
+  server.setOffline(true);
+  try {
+    await game.openAtTitle();
+    await game.screenshot(`${engine}-offline-title`);
+    await game.startMode(0);
+  } finally {
+    server.setOffline(false);
+  }
+  return game;
+}
+
+// The block tab's best stays when the ring tab, which read no best, saves.
+async function twoTabs(browser) {
+  const block = await openTab(browser);
+  await block.openAtTitle();
+  const ring = await openTab(browser);
+  await ring.openAtTitle();
+  await block.page.bringToFront();
+  await block.makeBlockBest();
+  const made = await savedBlockBest(block, "the block tab's game");
+  await ring.page.bringToFront();
+  await ring.startMode(0);
+  await ring.loseRingGame();
+  const bests = await ring.savedBests();
+  if (bests?.join() !== [0, made].join()) throw new Error(`the block tab made the best ${made}, the ring tab's game left ${bests}`);
+  return ring;
+}
+
+// The title music comes out of the page's mixer at the first click.
+async function soundAtFirstClick(browser) {
+  const game = await openTab(browser);
+  await game.openAtTitle();
+  if (await game.page.evaluate(() => Boolean(Module.SDL2.audioContext))) throw new Error("the sound was made before any click");
+  await game.page.evaluate(() => {
+    window.loudest = 0;
+    const make = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (...args) {
+      const node = make.apply(this, args);
+      const own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+      Object.defineProperty(node, "onaudioprocess", {
+        get: () => own.get.call(node),
+        set: handler => own.set.call(node, event => {
+          handler(event);
+          for (const value of event.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(value));
+        }),
+      });
+      return node;
+    };
+  });
+  await game.clickAt(20, 20);
+  await game.page.waitForFunction(() => Module.SDL2.audioContext?.state === "running", { timeout: 10000 })
+    .catch(() => { throw new Error("the page's sound does not run after the first click"); });
+  await game.page.waitForFunction(() => window.loudest > 0.01, { timeout: 20000, polling: 200 })
+    .catch(() => { throw new Error("the page's mixer never sounded"); });
+  return game;
+}
+
+const caseList = [
+  ["a first visit transfers each file once, the offline copy included", firstVisit],
+  ["the title", title],
+  ["a ring game by mouse", ringGame],
+  ["a block best kept over a reload", blockBestOverReload],
+  ["a start offline after one visit", offlineStart],
+  ["two tabs keep each other's bests", twoTabs],
+  ["the sound at the first click", soundAtFirstClick],
+];
+
+let passed = true;
+try {
+  for (const [name, play] of caseList) {
+    // A server of each story's own: its counts are the story's alone.
+    server = await servePage(pageFolder, { conditional: true });
+    cases = new Cases(server.address, shotFolder, launch);
+    try {
+      passed = (await cases.run([[`${engine}: ${name}`, play]])) && passed;
+    } finally {
+      server.stop();
+    }
+  }
+} finally {
+  await sound.stop();
+}
+process.exit(passed ? 0 : 1);

@@ -1,0 +1,284 @@
+// Debian's WebKitGTK as a player meets it: its MiniBrowser under an X server
+// of the test's own, driven by WebKitWebDriver over classic WebDriver. Its
+// tabs answer the few calls of puppeteer's pages that the stories make, so
+// that a story does not care which engine plays it.
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { PNG } from "pngjs";
+
+const kRegions = { ja: "JP", en: "US" };
+const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const kScreen = "1280x1024x24";
+const kCallSeconds = 120;  // the longest a single WebDriver call may take
+const pause = ms => new Promise(done => setTimeout(done, ms));
+
+async function freePort() {
+  const server = createServer();
+  await new Promise(done => server.listen(0, "127.0.0.1", done));
+  const { port } = server.address();
+  await new Promise(done => server.close(done));
+  return port;
+}
+
+// A program of the test's own, ended with the browser; `ready` polls until
+// it answers, in count and in time.
+function start(program, args, env, output) {
+  const child = spawn(program, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  child.stdout.on("data", output);
+  child.stderr.on("data", output);
+  const ended = new Promise(done => child.once("exit", done));
+  const stop = async () => {
+    if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+    if (await Promise.race([ended.then(() => true), pause(5000)])) return;
+    child.kill("SIGKILL");
+    await Promise.race([ended, pause(5000)]);
+  };
+  return { child, ended, stop };
+}
+
+// The first free X display from :90 on, its lock file being the X server's own.
+async function startDisplay(env, output) {
+  for (let number = 90; number < 190; ++number) {
+    const server = start("Xvfb", [`:${number}`, "-screen", "0", kScreen, "-nolisten", "tcp"], env, output);
+    const result = await Promise.race([server.ended.then(() => "ended"), pause(1500).then(() => "running")]);
+    if (result === "running") return { display: `:${number}`, stop: server.stop };
+  }
+  throw new Error("no free X display for WebKit");
+}
+
+class WebDriverError extends Error {}
+
+// One session's calls: JSON in and out, each bounded in time.
+class Session {
+  constructor(base) {
+    this.base = base;
+    this.id = null;
+  }
+
+  async call(method, path, body) {
+    const address = this.id === null ? `${this.base}${path}` : `${this.base}/session/${this.id}${path}`;
+    const answer = await fetch(address, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(kCallSeconds * 1000),
+    });
+    const { value } = await answer.json();
+    if (answer.status !== 200) throw new WebDriverError(`${method} ${path}: ${value?.error}: ${value?.message}`);
+    return value;
+  }
+}
+
+// A message of the browser's console as puppeteer gives it.
+class ConsoleMessage {
+  constructor(type, text) {
+    this.kind = type;
+    this.words = text;
+  }
+  type() { return this.kind; }
+  text() { return this.words; }
+  location() { return {}; }
+}
+
+// WebKit writes its pages' console to its standard output, one message a
+// line: "CONSOLE JS ERROR text". Which tab wrote it is not said.
+const kConsoleLine = /^CONSOLE (\w+) (LOG|INFO|WARN|WARNING|ERROR|DEBUG) (.*)$/;
+const kConsoleTypes = { LOG: "log", INFO: "info", WARN: "warning", WARNING: "warning", ERROR: "error", DEBUG: "debug" };
+
+class Tab {
+  constructor(browser, handle) {
+    this.owner = browser;
+    this.handle = handle;
+    this.listeners = [];
+    this.frame = { width: 0, height: 0 };  // what the window adds around the page
+    const tab = this;
+    this.mouse = {
+      async move(x, y) { await tab.act([{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport", duration: 0 }]); },
+      async down({ button = "left" } = {}) { await tab.act([{ type: "pointerDown", button: kButtons[button] }]); },
+      async up({ button = "left" } = {}) { await tab.act([{ type: "pointerUp", button: kButtons[button] }]); },
+    };
+  }
+
+  browser() { return this.owner; }
+
+  on(type, listener) {
+    if (type === "console") this.listeners.push(listener);
+  }
+
+  async focus() { await this.owner.focus(this); }
+
+  async act(steps) {
+    await this.focus();
+    await this.owner.session.call("POST", "/actions", {
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: steps }],
+    });
+  }
+
+  async setViewport({ width, height }) {
+    await this.focus();
+    const session = this.owner.session;
+    await session.call("POST", "/window/rect", { width, height });
+    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+    await session.call("POST", "/window/rect", { width: 2 * width - innerWidth, height: 2 * height - innerHeight });
+  }
+
+  async goto(address) {
+    await this.focus();
+    await this.owner.session.call("POST", "/url", { url: address });
+  }
+
+  async reload() {
+    await this.focus();
+    await this.owner.session.call("POST", "/refresh", {});
+  }
+
+  async bringToFront() { await this.focus(); }
+
+  // The function runs in the page with the arguments given, its promise
+  // awaited, its result as JSON.
+  async evaluate(script, ...args) {
+    await this.focus();
+    return this.owner.session.call("POST", "/execute/sync", {
+      script: `return (${script}).apply(null, arguments);`, args,
+    });
+  }
+
+  async $eval(selector, script, ...args) {
+    return this.evaluate(`function (selector, ...rest) { return (${script})(document.querySelector(selector), ...rest); }`,
+                         selector, ...args);
+  }
+
+  async waitForFunction(script, { timeout = 30000, polling = 100 } = {}, ...args) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      if (await this.evaluate(script, ...args)) return;
+      if (Date.now() > deadline) throw new Error(`waiting failed: ${timeout}ms exceeded`);
+      await pause(typeof polling === "number" ? polling : 100);
+    }
+  }
+
+  // The page's pixels in `clip`, as PNG bytes.
+  async screenshot({ clip } = {}) {
+    await this.focus();
+    const bytes = Buffer.from(await this.owner.session.call("GET", "/screenshot"), "base64");
+    if (!clip) return bytes;
+    const whole = PNG.sync.read(bytes);
+    const part = new PNG({ width: clip.width, height: clip.height });
+    PNG.bitblt(whole, part, clip.x, clip.y, clip.width, clip.height, 0, 0);
+    return PNG.sync.write(part);
+  }
+
+  async close() {
+    await this.focus();
+    await this.owner.session.call("DELETE", "/window");
+    this.owner.forget(this);
+  }
+}
+const kButtons = { left: 0, middle: 1, right: 2 };
+
+class Browser {
+  constructor(session) {
+    this.session = session;
+    this.tabs = [];
+    this.current = null;
+  }
+
+  async first() {
+    const tab = new Tab(this, await this.session.call("GET", "/window"));
+    this.tabs.push(tab);
+    this.current = tab;
+    return tab;
+  }
+
+  // The window the session started with serves as the first tab.
+  async newPage() {
+    if (this.tabs.length === 0 && this.unused) {
+      this.unused = false;
+      return this.first();
+    }
+    const { handle } = await this.session.call("POST", "/window/new", { type: "tab" });
+    const tab = new Tab(this, handle);
+    this.tabs.push(tab);
+    await this.focus(tab);
+    return tab;
+  }
+
+  async focus(tab) {
+    if (this.current === tab) return;
+    await this.session.call("POST", "/window", { handle: tab.handle });
+    this.current = tab;
+  }
+
+  forget(tab) {
+    this.tabs = this.tabs.filter(open => open !== tab);
+    if (this.current === tab) this.current = null;
+  }
+
+  heard(type, text) {
+    const message = new ConsoleMessage(type, text);
+    for (const tab of this.tabs) for (const listener of tab.listeners) listener(message);
+  }
+}
+
+// WebKitGTK on a home of its own, thrown away with close(): its caches,
+// storage and service workers start empty. `env` adds to the environment
+// (the sound server's address); `language` is the browser's.
+export async function launchWebKit({ language = "ja", env = {} } = {}) {
+  const home = mkdtempSync(join(tmpdir(), "nemoris-webkit-"));
+  // WebKit gives pages the language of its locale, which the machine may
+  // lack (it may have none but C): made here, as the Wine tests make theirs.
+  const [code, region = kRegions[code] ?? code.toUpperCase()] = language.split("-");
+  const locale = `${code}_${region}`;
+  execFileSync("localedef", ["-i", locale, "-f", "UTF-8", join(home, `${locale}.UTF-8`)]);
+  const environment = {
+    ...process.env, ...env, HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
+    XDG_CONFIG_HOME: join(home, "config"), LOCPATH: home, LANG: `${locale}.UTF-8`, LANGUAGE: locale,
+  };
+  const stopped = [];
+  let lines = "";
+  let browser = null;
+  const output = chunk => {
+    lines += chunk.toString();
+    let end;
+    while ((end = lines.indexOf("\n")) >= 0) {
+      const match = kConsoleLine.exec(lines.slice(0, end));
+      lines = lines.slice(end + 1);
+      if (match && browser) browser.heard(kConsoleTypes[match[2]], match[3]);
+    }
+  };
+  const close = async () => {
+    if (browser?.session.id) await browser.session.call("DELETE", "").catch(() => {});
+    for (const stop of stopped.reverse()) await stop();
+    rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+  };
+  try {
+    const { display, stop: stopDisplay } = await startDisplay(environment, () => {});
+    stopped.push(stopDisplay);
+    environment.DISPLAY = display;
+    const port = await freePort();
+    const driver = start("WebKitWebDriver", [`--port=${port}`], environment, output);
+    stopped.push(driver.stop);
+    const session = new Session(`http://127.0.0.1:${port}`);
+    for (let attempt = 0; ; ++attempt) {
+      const status = await session.call("GET", "/status").catch(() => null);
+      if (status?.ready) break;
+      if (attempt === 100 || driver.child.exitCode !== null) throw new Error("WebKitWebDriver did not start");
+      await pause(100);
+    }
+    const started = await session.call("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": {
+        binary: kMiniBrowser, args: ["--automation", "--enable-write-console-messages-to-stdout=true"],
+      } } },
+    });
+    session.id = started.sessionId;
+    browser = new Browser(session);
+    browser.unused = true;
+    return { browser, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
