@@ -107,7 +107,8 @@ export function watchConsole(page, errors) {
     if (message.type() !== "error") return;
     const failed = message.location()?.url;
     const noBoard = /\b404\b|ERR_FAILED|ERR_CONNECTION|NetworkError/.test(message.text());
-    if (failed && new URL(failed).pathname === "/v1/health" && noBoard) return;
+    const aboutBoard = (failed && new URL(failed).pathname === "/v1/health") || /\/v1\/health\b/.test(message.text());
+    if (aboutBoard && noBoard) return;
     errors.push(failed ? `${message.text()} (${failed})` : message.text());
   });
   page.on("pageerror", error => errors.push(String(error)));

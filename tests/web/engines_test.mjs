@@ -169,8 +169,39 @@ const caseList = [
   ["the sound at the first click", soundAtFirstClick],
 ];
 
+// WebKit as a player's, undriven on a disk profile: every file of a first
+// visit once, and nothing in its console about requests made for nothing.
+async function webKitUndriven() {
+  const { visitUndriven } = await import("./webkit.mjs");
+  const name = "webkit: a first visit undriven on a disk profile transfers each file once, with nothing in the console";
+  server = await servePage(pageFolder, { conditional: true });
+  try {
+    let installedAt = null;
+    const said = await visitUndriven(server.address, () => {
+      // The worker's copy is made in the seconds after it is fetched.
+      if (installedAt === null && server.transfers.has("/sw.js")) installedAt = Date.now();
+      return installedAt !== null && Date.now() - installedAt > 8000;
+    }, 90);
+    const transfers = Object.fromEntries(server.transfers);
+    console.log(`webkit transferred on an undriven first visit: ${JSON.stringify(transfers)}`);
+    for (const line of said) console.log(`webkit's console: ${line}`);
+    const twice = kPageFiles.filter(file => transfers[file] !== 1);
+    if (twice.length > 0) throw new Error(`not transferred once: ${twice.map(file => `${file} ${transfers[file] ?? 0}`).join(", ")}`);
+    const warned = said.filter(line => /\b(WARN|WARNING|ERROR)\b/.test(line) && !/\/v1\/health\b/.test(line));
+    if (warned.length > 0) throw new Error(`WebKit's console says:\n${warned.join("\n")}`);
+    console.log(`ok: ${name}`);
+    return true;
+  } catch (error) {
+    console.error(`FAIL: ${name}: ${error.stack || error}`);
+    return false;
+  } finally {
+    server.stop();
+  }
+}
+
 let passed = true;
 try {
+  if (engine === "webkit") passed = await webKitUndriven();
   for (const [name, play] of caseList) {
     // A server of each story's own: its counts are the story's alone.
     server = await servePage(pageFolder, { conditional: true });

@@ -23,18 +23,24 @@ async function freePort() {
   return port;
 }
 
-// A program of the test's own, ended with the browser; `ready` polls until
-// it answers, in count and in time.
+// A program of the test's own in a process group of its own, which stop()
+// ends whole: the driver's browser and the browser's own processes with it.
 function start(program, args, env, output) {
-  const child = spawn(program, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(program, args, { env, stdio: ["ignore", "pipe", "pipe"], detached: true });
   child.stdout.on("data", output);
   child.stderr.on("data", output);
   const ended = new Promise(done => child.once("exit", done));
+  const signal = name => {
+    try {
+      process.kill(-child.pid, name);
+    } catch {}  // the group has ended
+  };
   const stop = async () => {
-    if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
-    if (await Promise.race([ended.then(() => true), pause(5000)])) return;
-    child.kill("SIGKILL");
+    signal("SIGTERM");
+    if (!(await Promise.race([ended.then(() => true), pause(5000)]))) signal("SIGKILL");
     await Promise.race([ended, pause(5000)]);
+    await pause(200);
+    signal("SIGKILL");  // what the program left behind
   };
   return { child, ended, stop };
 }
@@ -180,8 +186,9 @@ class Tab {
 const kButtons = { left: 0, middle: 1, right: 2 };
 
 class Browser {
-  constructor(session) {
+  constructor(session, display) {
     this.session = session;
+    this.display = display;
     this.tabs = [];
     this.current = null;
   }
@@ -199,17 +206,27 @@ class Browser {
       this.unused = false;
       return this.first();
     }
-    const { handle } = await this.session.call("POST", "/window/new", { type: "tab" });
+    const { handle } = await this.session.call("POST", "/window/new", { type: "window" });
     const tab = new Tab(this, handle);
     this.tabs.push(tab);
     await this.focus(tab);
     return tab;
   }
 
+  // WebDriver's switch leaves the X focus where it was, and a page whose
+  // window has not the focus stands still, as the game does: with more than
+  // one window the X server is told, finding the window by a title of its own.
   async focus(tab) {
     if (this.current === tab) return;
     await this.session.call("POST", "/window", { handle: tab.handle });
     this.current = tab;
+    if (this.tabs.length < 2) return;
+    const title = await this.session.call("POST", "/execute/sync", {
+      script: "const title = document.title; document.title = arguments[0]; return title;", args: [tab.handle],
+    });
+    execFileSync("xdotool", ["search", "--sync", "--limit", "1", "--name", tab.handle, "windowraise", "windowfocus", "--sync"],
+                 { env: { ...process.env, DISPLAY: this.display }, timeout: 10000 });
+    await this.session.call("POST", "/execute/sync", { script: "document.title = arguments[0];", args: [title] });
   }
 
   forget(tab) {
@@ -252,7 +269,7 @@ export async function launchWebKit({ language = "ja", env = {} } = {}) {
   const close = async () => {
     if (browser?.session.id) await browser.session.call("DELETE", "").catch(() => {});
     for (const stop of stopped.reverse()) await stop();
-    rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   };
   try {
     const { display, stop: stopDisplay } = await startDisplay(environment, () => {});
@@ -274,11 +291,48 @@ export async function launchWebKit({ language = "ja", env = {} } = {}) {
       } } },
     });
     session.id = started.sessionId;
-    browser = new Browser(session);
+    browser = new Browser(session, display);
     browser.unused = true;
     return { browser, close };
   } catch (error) {
     await close();
     throw error;
+  }
+}
+
+// The page opened in MiniBrowser by hand, as a player opens it, on a home of
+// its own that keeps a disk cache as a player's browser does (WebDriver's
+// sessions browse privately): no input, only what its console says, one
+// message a line, until `done()` holds or `seconds` have passed.
+export async function visitUndriven(address, done, seconds) {
+  const home = mkdtempSync(join(tmpdir(), "nemoris-webkit-"));
+  const environment = {
+    ...process.env, HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_DATA_HOME: join(home, "data"),
+    XDG_CONFIG_HOME: join(home, "config"),
+  };
+  const said = [];
+  let lines = "";
+  const output = chunk => {
+    lines += chunk.toString();
+    let end;
+    while ((end = lines.indexOf("\n")) >= 0) {
+      const line = lines.slice(0, end);
+      lines = lines.slice(end + 1);
+      if (/^CONSOLE /.test(line)) said.push(line);
+    }
+  };
+  const stopped = [];
+  try {
+    const { display, stop } = await startDisplay(environment, () => {});
+    stopped.push(stop);
+    environment.DISPLAY = display;
+    const browser = start(kMiniBrowser, ["--enable-write-console-messages-to-stdout=true", address], environment, output);
+    stopped.push(browser.stop);
+    const deadline = Date.now() + seconds * 1000;
+    while (!done() && Date.now() < deadline && browser.child.exitCode === null) await pause(200);
+    return said;
+  } finally {
+    for (const stop of stopped.reverse()) await stop();
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
