@@ -101,17 +101,21 @@ export async function launchChromium({ language = "ja" } = {}) {
 // errors, with the address of what failed to load, when something did. The
 // page asks its own address whether a board answers there; where a plain web
 // server serves it, the browser reports the 404 that says none does, and
-// offline the request that could not be made, which are no fault.
+// offline the request that could not be made (Firefox as an error of the
+// page's worker), which are no fault.
+const noBoardAt = (text, failed) =>
+  ((failed && new URL(failed).pathname === "/v1/health") || /\/v1\/health\b/.test(text)) &&
+  /\b404\b|ERR_FAILED|ERR_CONNECTION|NetworkError/.test(text);
 export function watchConsole(page, errors) {
   page.on("console", message => {
     if (message.type() !== "error") return;
     const failed = message.location()?.url;
-    const noBoard = /\b404\b|ERR_FAILED|ERR_CONNECTION|NetworkError/.test(message.text());
-    const aboutBoard = (failed && new URL(failed).pathname === "/v1/health") || /\/v1\/health\b/.test(message.text());
-    if (aboutBoard && noBoard) return;
+    if (noBoardAt(message.text(), failed)) return;
     errors.push(failed ? `${message.text()} (${failed})` : message.text());
   });
-  page.on("pageerror", error => errors.push(String(error)));
+  page.on("pageerror", error => {
+    if (!noBoardAt(String(error))) errors.push(String(error));
+  });
 }
 
 // Debian's Firefox ESR, driven over WebDriver BiDi, headless on a profile of

@@ -4,7 +4,7 @@
 // Called as: node engines_test.mjs <chromium|firefox|webkit> <folder of the built page> [folder for screenshots]
 import { resolve } from "node:path";
 import { kEngines, servePage } from "./browser.mjs";
-import { Cases, countChanged, pause, resultShown, titleShown } from "./game_page.mjs";
+import { Cases, countChanged, keepMixerSamples, pause, titleShown, twoTabsKeepBests } from "./game_page.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
 const engine = process.argv[2];
@@ -113,48 +113,16 @@ async function offlineStart(browser) {
   return game;
 }
 
-// The block tab's best stays when the ring tab, which read no best, saves.
-async function twoTabs(browser) {
-  const block = await openTab(browser);
-  await block.openAtTitle();
-  const ring = await openTab(browser);
-  await ring.openAtTitle();
-  await block.page.bringToFront();
-  await block.makeBlockBest();
-  const made = await savedBlockBest(block, "the block tab's game");
-  await ring.page.bringToFront();
-  await ring.startMode(0);
-  await ring.loseRingGame();
-  const bests = await ring.savedBests();
-  if (bests?.join() !== [0, made].join()) throw new Error(`the block tab made the best ${made}, the ring tab's game left ${bests}`);
-  return ring;
-}
-
 // The title music comes out of the page's mixer at the first click.
 async function soundAtFirstClick(browser) {
   const game = await openTab(browser);
   await game.openAtTitle();
   if (await game.page.evaluate(() => Boolean(Module.SDL2.audioContext))) throw new Error("the sound was made before any click");
-  await game.page.evaluate(() => {
-    window.loudest = 0;
-    const make = AudioContext.prototype.createScriptProcessor;
-    AudioContext.prototype.createScriptProcessor = function (...args) {
-      const node = make.apply(this, args);
-      const own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
-      Object.defineProperty(node, "onaudioprocess", {
-        get: () => own.get.call(node),
-        set: handler => own.set.call(node, event => {
-          handler(event);
-          for (const value of event.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(value));
-        }),
-      });
-      return node;
-    };
-  });
+  await game.page.evaluate(keepMixerSamples);
   await game.clickAt(20, 20);
   await game.page.waitForFunction(() => Module.SDL2.audioContext?.state === "running", { timeout: 10000 })
     .catch(() => { throw new Error("the page's sound does not run after the first click"); });
-  await game.page.waitForFunction(() => window.loudest > 0.01, { timeout: 20000, polling: 200 })
+  await game.page.waitForFunction(() => window.heard.some(value => Math.abs(value) > 0.01), { timeout: 20000, polling: 200 })
     .catch(() => { throw new Error("the page's mixer never sounded"); });
   return game;
 }
@@ -165,7 +133,7 @@ const caseList = [
   ["a ring game by mouse", ringGame],
   ["a block best kept over a reload", blockBestOverReload],
   ["a start offline after one visit", offlineStart],
-  ["two tabs keep each other's bests", twoTabs],
+  ["two tabs keep each other's bests", browser => twoTabsKeepBests(openTab, browser)],
   ["the sound at the first click", soundAtFirstClick],
 ];
 

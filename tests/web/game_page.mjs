@@ -246,6 +246,57 @@ export class GamePage {
   }
 }
 
+// Two tabs opened on a browser that has never played: the block tab makes a
+// best while the ring tab still holds what it read at its title, no best at
+// all; the ring tab's lost game then writes its bests over the block tab's
+// and must keep the block best, as must a reload of the block tab. The tabs
+// come from `openTab` (Cases.openTab).
+export async function twoTabsKeepBests(openTab, browser) {
+  const block = await openTab(browser);
+  await block.openAtTitle();
+  const ring = await openTab(browser);
+  await ring.openAtTitle();
+
+  await block.page.bringToFront();
+  await block.makeBlockBest();
+  const made = await block.savedBests();
+  if (made === null || made[1] <= 0) throw new Error(`the block tab's best left the bests ${made}`);
+  await ring.page.bringToFront();
+  await ring.startMode(0);
+  await ring.loseRingGame();
+
+  const bests = await ring.savedBests();
+  if (bests === null || bests[0] !== 0 || bests[1] !== made[1]) {
+    throw new Error(`the block tab made the bests ${made}, the ring tab's game left ${bests}`);
+  }
+  await block.page.bringToFront();
+  await block.openAtTitle();
+  const reloaded = await block.savedBests();
+  if (reloaded === null || reloaded[0] !== 0 || reloaded[1] !== made[1]) {
+    throw new Error(`after a reload of a tab the storage holds the bests ${reloaded}`);
+  }
+  return block;
+}
+
+// Run in the page before its sound is made: every sample that the page's
+// mixer plays (its first channel) is kept in window.heard.
+export function keepMixerSamples() {
+  window.heard = [];
+  const make = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    const own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+    Object.defineProperty(node, "onaudioprocess", {
+      get: () => own.get.call(node),
+      set: handler => own.set.call(node, event => {
+        handler(event);
+        window.heard.push(...event.outputBuffer.getChannelData(0));
+      }),
+    });
+    return node;
+  };
+}
+
 // Cases of a test, each a function of a browser that has never played the
 // game, giving the tab it ends on. The tabs come from openTab, so that a
 // failing case leaves the latest screenshot of its tabs as failed-N.png.

@@ -9,7 +9,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { PNG } from "pngjs";
 import { launchChromium, servePage, watchConsole } from "./browser.mjs";
-import { savedBytes } from "./game_page.mjs";
+import { keepMixerSamples, savedBytes } from "./game_page.mjs";
 
 const builtFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -414,21 +414,8 @@ await story("upright, the picture is whole at the top; turning keeps the taps ex
 for (const phoneRate of [null, 48000]) {
   const rateTold = phoneRate ? `, at ${phoneRate} Hz` : "";
   await story(`the title music sounds in the page as loud as on the desktop${rateTold}`, kLandscape, async phone => {
+    await phone.page.evaluateOnNewDocument(keepMixerSamples);
     await phone.page.evaluateOnNewDocument(phoneRate => {
-      window.heard = [];
-      const make = AudioContext.prototype.createScriptProcessor;
-      AudioContext.prototype.createScriptProcessor = function (...args) {
-        const node = make.apply(this, args);
-        const own = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
-        Object.defineProperty(node, "onaudioprocess", {
-          get: () => own.get.call(node),
-          set: handler => own.set.call(node, event => {
-            handler(event);
-            window.heard.push(...event.outputBuffer.getChannelData(0));
-          }),
-        });
-        return node;
-      };
       if (phoneRate) {
         const Own = window.AudioContext;
         window.AudioContext = function () { return new Own({ sampleRate: phoneRate }); };

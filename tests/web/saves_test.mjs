@@ -6,7 +6,7 @@
 // Called as: node saves_test.mjs <folder of the built page> [folder for screenshots]
 import { resolve } from "node:path";
 import { servePage } from "./browser.mjs";
-import { Cases, titleShown } from "./game_page.mjs";
+import { Cases, titleShown, twoTabsKeepBests } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -61,37 +61,6 @@ async function closeTab(game) {
   return openTab(game.page.browser());
 }
 
-// Two tabs opened on a browser that has never played: the block tab makes a
-// best while the ring tab still holds what it read at its title, no best at
-// all; the ring tab's lost game then writes its bests over the block tab's
-// and must keep the block best, as must a reload of the block tab.
-async function twoTabs(browser) {
-  const block = await openTab(browser);
-  await block.openAtTitle();
-  const ring = await openTab(browser);
-  await ring.openAtTitle();
-
-  await block.page.bringToFront();
-  await block.makeBlockBest();
-  const made = await block.savedBests();
-  if (made === null || made[1] <= 0) throw new Error(`the block tab's best left the bests ${made}`);
-  await ring.page.bringToFront();
-  await ring.startMode(0);
-  await ring.loseRingGame();
-
-  const bests = await ring.savedBests();
-  if (bests === null || bests[0] !== 0 || bests[1] !== made[1]) {
-    throw new Error(`the block tab made the bests ${made}, the ring tab's game left ${bests}`);
-  }
-  await block.page.bringToFront();
-  await block.openAtTitle();
-  const reloaded = await block.savedBests();
-  if (reloaded === null || reloaded[0] !== 0 || reloaded[1] !== made[1]) {
-    throw new Error(`after a reload of a tab the storage holds the bests ${reloaded}`);
-  }
-  return block;
-}
-
 // The page in a browser whose storage is missing or broken, run before the
 // page's own scripts; the page is taller than the picture, so that the line
 // has room under it.
@@ -114,7 +83,7 @@ const caseList = [
   ["the first visit keeps a block best", firstVisit],
   ["a reload on the result screen keeps the best", browser => leftOnResult(browser, "a reload", reload)],
   ["a tab closed on the result screen keeps the best", browser => leftOnResult(browser, "the tab closed", closeTab)],
-  ["a tab that read no best keeps the best another tab made", twoTabs],
+  ["a tab that read no best keeps the best another tab made", browser => twoTabsKeepBests(openTab, browser)],
   ["no IndexedDB", browser => withoutStorage(browser, "no-indexeddb", () => { delete window.indexedDB; })],
   ["an IndexedDB that throws", browser => withoutStorage(browser, "throwing-indexeddb", () => {
     IDBFactory.prototype.open = () => { throw new DOMException("storage is turned off", "SecurityError"); };
