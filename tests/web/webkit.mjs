@@ -45,14 +45,30 @@ function start(program, args, env, output) {
   return { child, ended, stop };
 }
 
-// The first free X display from :90 on, its lock file being the X server's own.
-async function startDisplay(env, output) {
-  for (let number = 90; number < 190; ++number) {
-    const server = start("Xvfb", [`:${number}`, "-screen", "0", kScreen, "-nolisten", "tcp"], env, output);
-    const result = await Promise.race([server.ended.then(() => "ended"), pause(1500).then(() => "running")]);
-    if (result === "running") return { display: `:${number}`, stop: server.stop };
+// An X server on a display it chooses free (-displayfd), as the window
+// tests start theirs.
+async function startDisplay(env) {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", kScreen, "-nolisten", "tcp"],
+                       { env, stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const ended = new Promise(done => server.once("exit", done));
+  const stop = async () => {
+    if (server.exitCode === null && server.signalCode === null) server.kill("SIGTERM");
+    if (!(await Promise.race([ended.then(() => true), pause(5000)]))) server.kill("SIGKILL");
+  };
+  let told = "";
+  const number = await Promise.race([
+    new Promise(found => server.stdio[3].on("data", chunk => {
+      told += chunk;
+      if (told.includes("\n")) found(told.trim());
+    })),
+    ended.then(() => null),
+    pause(30000).then(() => null),
+  ]);
+  if (!/^\d+$/.test(number ?? "")) {
+    await stop();
+    throw new Error("Xvfb did not start");
   }
-  throw new Error("no free X display for WebKit");
+  return { display: `:${number}`, stop };
 }
 
 class WebDriverError extends Error {}
@@ -78,27 +94,10 @@ class Session {
   }
 }
 
-// A message of the browser's console as puppeteer gives it.
-class ConsoleMessage {
-  constructor(type, text) {
-    this.kind = type;
-    this.words = text;
-  }
-  type() { return this.kind; }
-  text() { return this.words; }
-  location() { return {}; }
-}
-
-// WebKit writes its pages' console to its standard output, one message a
-// line: "CONSOLE JS ERROR text". Which tab wrote it is not said.
-const kConsoleLine = /^CONSOLE (\w+) (LOG|INFO|WARN|WARNING|ERROR|DEBUG) (.*)$/;
-const kConsoleTypes = { LOG: "log", INFO: "info", WARN: "warning", WARNING: "warning", ERROR: "error", DEBUG: "debug" };
-
 class Tab {
   constructor(browser, handle) {
     this.owner = browser;
     this.handle = handle;
-    this.listeners = [];
     this.frame = { width: 0, height: 0 };  // what the window adds around the page
     const tab = this;
     this.mouse = {
@@ -110,9 +109,9 @@ class Tab {
 
   browser() { return this.owner; }
 
-  on(type, listener) {
-    if (type === "console") this.listeners.push(listener);
-  }
+  // WebKit's console reaches WebDriver in no way, and MiniBrowser in
+  // automation writes it nowhere: visitUndriven reads it.
+  on() {}
 
   async focus() { await this.owner.focus(this); }
 
@@ -191,24 +190,19 @@ class Browser {
     this.display = display;
     this.tabs = [];
     this.current = null;
+    this.firstWindowFree = true;
   }
 
-  async first() {
-    const tab = new Tab(this, await this.session.call("GET", "/window"));
-    this.tabs.push(tab);
-    this.current = tab;
-    return tab;
-  }
-
-  // The window the session started with serves as the first tab.
+  // The window the session started with serves as the first tab; each
+  // other is a window of its own, since WebDriver cannot bring one of
+  // MiniBrowser's tabs forward.
   async newPage() {
-    if (this.tabs.length === 0 && this.unused) {
-      this.unused = false;
-      return this.first();
-    }
-    const { handle } = await this.session.call("POST", "/window/new", { type: "window" });
+    const handle = this.firstWindowFree ? await this.session.call("GET", "/window")
+                                        : (await this.session.call("POST", "/window/new", { type: "window" })).handle;
+    this.firstWindowFree = false;
     const tab = new Tab(this, handle);
     this.tabs.push(tab);
+    if (this.tabs.length === 1) this.current = tab;
     await this.focus(tab);
     return tab;
   }
@@ -233,11 +227,6 @@ class Browser {
     this.tabs = this.tabs.filter(open => open !== tab);
     if (this.current === tab) this.current = null;
   }
-
-  heard(type, text) {
-    const message = new ConsoleMessage(type, text);
-    for (const tab of this.tabs) for (const listener of tab.listeners) listener(message);
-  }
 }
 
 // WebKitGTK on a home of its own, thrown away with close(): its caches,
@@ -255,28 +244,18 @@ export async function launchWebKit({ language = "ja", env = {} } = {}) {
     XDG_CONFIG_HOME: join(home, "config"), LOCPATH: home, LANG: `${locale}.UTF-8`, LANGUAGE: locale,
   };
   const stopped = [];
-  let lines = "";
   let browser = null;
-  const output = chunk => {
-    lines += chunk.toString();
-    let end;
-    while ((end = lines.indexOf("\n")) >= 0) {
-      const match = kConsoleLine.exec(lines.slice(0, end));
-      lines = lines.slice(end + 1);
-      if (match && browser) browser.heard(kConsoleTypes[match[2]], match[3]);
-    }
-  };
   const close = async () => {
     if (browser?.session.id) await browser.session.call("DELETE", "").catch(() => {});
     for (const stop of stopped.reverse()) await stop();
     rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   };
   try {
-    const { display, stop: stopDisplay } = await startDisplay(environment, () => {});
+    const { display, stop: stopDisplay } = await startDisplay(environment);
     stopped.push(stopDisplay);
     environment.DISPLAY = display;
     const port = await freePort();
-    const driver = start("WebKitWebDriver", [`--port=${port}`], environment, output);
+    const driver = start("WebKitWebDriver", [`--port=${port}`], environment, () => {});
     stopped.push(driver.stop);
     const session = new Session(`http://127.0.0.1:${port}`);
     for (let attempt = 0; ; ++attempt) {
@@ -287,12 +266,11 @@ export async function launchWebKit({ language = "ja", env = {} } = {}) {
     }
     const started = await session.call("POST", "/session", {
       capabilities: { alwaysMatch: { "webkitgtk:browserOptions": {
-        binary: kMiniBrowser, args: ["--automation", "--enable-write-console-messages-to-stdout=true"],
+        binary: kMiniBrowser, args: ["--automation"],
       } } },
     });
     session.id = started.sessionId;
     browser = new Browser(session, display);
-    browser.unused = true;
     return { browser, close };
   } catch (error) {
     await close();
@@ -323,7 +301,7 @@ export async function visitUndriven(address, done, seconds) {
   };
   const stopped = [];
   try {
-    const { display, stop } = await startDisplay(environment, () => {});
+    const { display, stop } = await startDisplay(environment);
     stopped.push(stop);
     environment.DISPLAY = display;
     const browser = start(kMiniBrowser, ["--enable-write-console-messages-to-stdout=true", address], environment, output);
