@@ -2,7 +2,8 @@
 // Firefox ESR or WebKitGTK, each story on a browser that has never played
 // it, from a server that answers conditional requests as web servers do.
 // Called as: node engines_test.mjs <chromium|firefox|webkit> <folder of the built page> [folder for screenshots]
-import { resolve } from "node:path";
+import { readdirSync, statSync } from "node:fs";
+import { join, resolve } from "node:path";
 import { kEngines, servePage } from "./browser.mjs";
 import { Cases, countChanged, keepMixerSamples, pause, titleShown, twoTabsKeepBests } from "./game_page.mjs";
 import { startSoundServer } from "./sound_server.mjs";
@@ -12,7 +13,6 @@ const pageFolder = resolve(process.argv[3]);
 const shotFolder = process.argv[4] ? resolve(process.argv[4]) : null;
 if (!kEngines[engine]) throw new Error(`no engine "${engine}": ${Object.keys(kEngines).join(", ")}`);
 
-const kRingEntryY = 300;
 const kBlockEntryY = 370;
 const kPageFiles = ["/index.html", "/nemoris.js", "/nemoris.wasm", "/nemoris.data", "/sw.js", "/icon.png",
                     "/icon-192.png", "/icon-512.png", "/manifest.webmanifest"];
@@ -61,6 +61,19 @@ async function firstVisit(browser) {
   console.log(`${engine} transferred on a first visit: ${JSON.stringify(transfers)}`);
   const twice = kOnce.filter(file => transfers[file] !== 1);
   if (twice.length > 0) throw new Error(`not transferred once: ${twice.map(file => `${file} ${transfers[file] ?? 0}`).join(", ")}`);
+
+  // The copy holds every file whole, as the server has it.
+  const kept = await game.page.evaluate(async () => {
+    const build = (await caches.keys()).find(name => /^nemoris-[0-9a-f]{16}$/.test(name));
+    const cache = await caches.open(build);
+    const sizes = {};
+    for (const request of await cache.keys())
+      sizes[new URL(request.url).pathname] = (await (await cache.match(request)).arrayBuffer()).byteLength;
+    return sizes;
+  });
+  const served = readdirSync(pageFolder).filter(file => file !== "sw.js");
+  const wrong = served.filter(file => kept[`/${file}`] !== statSync(join(pageFolder, file)).size);
+  if (wrong.length > 0 || kept["/"] !== kept["/index.html"]) throw new Error(`the offline copy holds ${JSON.stringify(kept)}`);
   return game;
 }
 
