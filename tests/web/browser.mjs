@@ -129,12 +129,7 @@ export async function launchFirefox({ language = "ja", env = {} } = {}) {
     headless: true,
     userDataDir: profile,
     env: { ...process.env, ...env, MOZ_CRASHREPORTER_DISABLE: "1" },
-    extraPrefsFirefox: {
-      "intl.accept_languages": language,
-      "media.autoplay.default": 1,  // sound after a gesture, as a player's Firefox
-      "app.update.enabled": false,
-      "network.http.http3.enable": false,
-    },
+    extraPrefsFirefox: { "intl.accept_languages": language },
   });
   const close = async () => {
     await browser.close().catch(() => {});
