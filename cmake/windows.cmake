@@ -3,7 +3,7 @@
 # and the icon compiled into the program.
 include(${CMAKE_CURRENT_LIST_DIR}/static-sdl.cmake)
 # The faces beside the program, Windows' own code page conversion, Direct3D,
-# a window of the game's own, WAVs read whole.
+# a window of the game's own, WAVs read from their files.
 set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_charset_windows.cpp
   src/platform/kit_system_windows.cpp src/platform/kit_signals_windows.cpp src/platform/kit_window_desktop.cpp
   src/platform/kit_sound_desktop.cpp src/platform/kit_typing_desktop.cpp

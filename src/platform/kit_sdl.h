@@ -216,24 +216,30 @@ void resumeAllSound();
 // it held the sound to do so.
 bool fadeOutHeardPlays();
 
-// A sound's samples in the mixer's format. The desktop reads its WAVs whole;
-// the page decodes its compressed files a little ahead of where they are
-// played, so that its start waits for no minute of music
+// A sound's samples in the mixer's format. The desktop keeps its short WAVs
+// whole and reads its long ones (the tunes, the jingles) from the file as they
+// are played; the page decodes its compressed files a little ahead of where
+// they are played, so that its start waits for no minute of music
 // (kit_sound_{desktop,web}.cpp). Called under the mixing lock.
 struct SoundDecoder;
 struct SoundSamples {
-    std::vector<Sint16> samples;  // the `decoded` frames ready so far
+    std::vector<Sint16> samples;  // the `decoded` frames ready so far, when kept in memory
     Uint32 frames = 0;
     Uint32 decoded = 0;
-    std::shared_ptr<SoundDecoder> decoder;  // what is left to decode; null once all is ready
+    std::shared_ptr<SoundDecoder> decoder;  // what is left to read or decode; null once all is ready
     SoundLength length = {0, 0};            // one play, in the file's own frames and rate
 };
 // False when the file cannot be read as a sound; else its length is known at
 // once, from the file. A file decoded as it is played is known to be a sound
 // only once first heard: one that turns out not to be is left with no frames.
 bool loadSoundSamples(const char* path, SoundSamples& into);
-// Makes the frames before `end` ready.
-void decodeSoundTo(SoundSamples& sound, Uint32 end);
+// The frames of the sound from `position` on, as many as lie ready together
+// up to `wanted`, read or decoded first where they are not: `ready` of them,
+// at least one while the sound has frames there; null when it has none.
+const Sint16* soundFramesAt(SoundSamples& sound, Uint32 position, Uint32 wanted, Uint32& ready);
+// Whether the frame at `position` is ready without reading or decoding, so
+// that a play may begin there on the game's thread.
+bool soundFrameReady(const SoundSamples& sound, Uint32 position);
 // The page's sound device runs only once the player has touched or clicked
 // the page, and is opened then. Until then the plays that end go on unheard,
 // by the clock, so that a sound played before that (a game played by a pad

@@ -63,8 +63,8 @@ struct Voice {
     bool active = false;  // being mixed
     bool looped = false;
     Ramp fade;  // falling, it fades the play out and ends it
-    // Begun before its sound was decoded that far: its first mix looks at
-    // where it starts.
+    // Begun where its sound was not yet read or decoded: its first mix looks
+    // at where it starts.
     bool startUndecoded = false;
     float volume = 1.0f;       // the sound's, as the game set it
     float heardVolume = 1.0f;  // follows it over a fade's length, so a change does not click
@@ -107,10 +107,11 @@ Sound* findSound(int sound) {
 }
 
 // A play that begins close to silence starts as it is, attack and all; one
-// that begins in the middle of a wave fades in. Its sound is decoded there.
+// that begins in the middle of a wave fades in. Its sound is ready there.
 Ramp fadeIn(const Voice& voice) {
-    const Sint16 first = voice.sound->samples[static_cast<std::size_t>(voice.position) * channels];
-    return {std::abs(first) <= kSilentSample ? rampFrames : 0, true};
+    Uint32 ready = 0;
+    const Sint16* first = soundFramesAt(*voice.sound, voice.position, 1, ready);
+    return {first == nullptr || std::abs(*first) <= kSilentSample ? rampFrames : 0, true};
 }
 
 // Hands a play that is still heard to a free fading voice, which fades it out
@@ -130,8 +131,9 @@ void fadeOut(Voice& voice) {
 // Adds `count` frames of the voice to `into`; false once the play has ended.
 bool mixVoice(Voice& voice, float* into, int count) {
     SoundSamples& sound = *voice.sound;
-    decodeSoundTo(sound, std::min(sound.frames, voice.position + static_cast<Uint32>(count)));
-    if (sound.frames == 0) return false;  // the file was no sound after all
+    Uint32 ready = 0;
+    const Sint16* sample = soundFramesAt(sound, voice.position, static_cast<Uint32>(count), ready);
+    if (sample == nullptr) return false;  // the file was no sound after all
     if (voice.startUndecoded) {
         voice.fade = fadeIn(voice);
         voice.startUndecoded = false;
@@ -146,11 +148,17 @@ bool mixVoice(Voice& voice, float* into, int count) {
                                     : std::max(voice.volume, voice.heardVolume - volumeStep);
         }
         gain *= voice.heardVolume;
-        const Sint16* sample = sound.samples.data() + static_cast<std::size_t>(voice.position) * channels;
+        if (ready == 0) {
+            sample = soundFramesAt(sound, voice.position, static_cast<Uint32>(count - frame), ready);
+            if (sample == nullptr) return false;
+        }
         for (int channel = 0; channel < channels; ++channel) into[frame * channels + channel] += sample[channel] * gain;
+        sample += channels;
+        --ready;
         if (++voice.position == sound.frames) {
             if (!voice.looped) return false;
             voice.position = 0;
+            ready = 0;
         }
     }
     return true;
@@ -350,7 +358,7 @@ void playSound(int sound, Playback playback, bool fromStart) {
     voice.sound = entry->samples.get();
     voice.position = position;
     voice.looped = playback == Playback::Loop;
-    voice.startUndecoded = voice.sound->decoded <= position;
+    voice.startUndecoded = !sdl::soundFrameReady(*voice.sound, position);
     voice.fade = voice.startUndecoded ? sdl::Ramp{0, true} : sdl::fadeIn(voice);
     voice.heardVolume = voice.volume;
     voice.active = true;

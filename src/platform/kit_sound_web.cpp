@@ -135,8 +135,7 @@ bool openDecoder(SoundDecoder& decoder, SoundSamples& sound) {
     return true;
 }
 
-}  // namespace
-
+// Makes the frames before `end` ready.
 void decodeSoundTo(SoundSamples& sound, Uint32 end) {
     SoundDecoder* decoder = sound.decoder.get();
     if (decoder == nullptr) return;
@@ -177,6 +176,17 @@ void decodeSoundTo(SoundSamples& sound, Uint32 end) {
     }
     if (sound.decoded == sound.frames) sound.decoder.reset();
 }
+
+}  // namespace
+
+const Sint16* soundFramesAt(SoundSamples& sound, Uint32 position, Uint32 wanted, Uint32& ready) {
+    decodeSoundTo(sound, position + wanted);
+    ready = sound.decoded > position ? std::min(wanted, sound.decoded - position) : 0;
+    if (ready == 0) return nullptr;
+    return sound.samples.data() + static_cast<std::size_t>(position) * static_cast<std::size_t>(mixingChannels());
+}
+
+bool soundFrameReady(const SoundSamples& sound, Uint32 position) { return position < sound.decoded; }
 
 namespace {
 

@@ -121,12 +121,13 @@ protected:
 
     static std::int16_t quietSquare(std::uint32_t frame) { return (frame / 50) % 2 == 0 ? 1000 : -1000; }
 
-    // A 16-bit stereo WAV of `ms` milliseconds, a quiet square wave at 44.1
-    // kHz unless told otherwise.
+    // A 16-bit WAV of `ms` milliseconds, a quiet square wave in stereo at
+    // 44.1 kHz unless told otherwise (the game's own are mono).
     std::string writeWav(const std::string& name, int ms, std::int16_t (*wave)(std::uint32_t frame) = quietSquare,
-                         std::uint32_t rate = 44100) const {
+                         std::uint32_t rate = 44100, std::uint16_t channels = 2) const {
         std::uint32_t frames = rate * static_cast<std::uint32_t>(ms) / 1000u;
-        std::uint32_t dataBytes = frames * 4u;
+        std::uint32_t frameBytes = 2u * channels;
+        std::uint32_t dataBytes = frames * frameBytes;
         std::string bytes = "RIFF";
         auto put32 = [&bytes](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
@@ -139,17 +140,16 @@ protected:
         bytes += "WAVEfmt ";
         put32(16);
         put16(1);
-        put16(2);
+        put16(channels);
         put32(rate);
-        put32(rate * 4);
-        put16(4);
+        put32(rate * frameBytes);
+        put16(static_cast<std::uint16_t>(frameBytes));
         put16(16);
         bytes += "data";
         put32(dataBytes);
         for (std::uint32_t i = 0; i < frames; ++i) {
             auto sample = static_cast<std::uint16_t>(wave(i));
-            put16(sample);
-            put16(sample);
+            for (std::uint16_t channel = 0; channel < channels; ++channel) put16(sample);
         }
         return writeBytes(name, bytes);
     }

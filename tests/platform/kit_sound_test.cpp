@@ -22,6 +22,7 @@ int playsFor(int sound, int limit) {
 
 TEST_F(KitTest, BrokenSoundFilesFailToLoad) {
     std::string good = readBytes(writeWav("good.wav", 100));
+    std::string tune = readBytes(writeWav("tune.wav", 4000, quietSquare, 44100, 1));
     struct Case {
         const char* what;
         std::string path;
@@ -32,6 +33,7 @@ TEST_F(KitTest, BrokenSoundFilesFailToLoad) {
         {"garbage", writeBytes("garbage.wav", "RIFF nonsense that is no wave")},
         {"truncated", writeBytes("truncated.wav", good.substr(0, good.size() / 2))},
         {"header only", writeBytes("header.wav", good.substr(0, 44))},
+        {"a tune truncated", writeBytes("tune-truncated.wav", tune.substr(0, tune.size() / 2))},
         {"a picture", writePngFilled("picture.wav", 8, 8, 0xFF000000)},
     };
     for (const Case& c : cases) {
@@ -350,4 +352,126 @@ TEST_F(KitTest, SoundsGoOnFromWhereTheyFellSilent) {
     heard.mix(kRampFrames - 1);
     EXPECT_EQ(heard.mixOne(), 999 + 5 * kRampFrames + 3000) << "a muted sound plays on unheard";
     EXPECT_TRUE(kit::isSoundPlaying(sound));
+}
+
+namespace {
+
+// A tune's length in mono, long enough to be read from its file as it plays,
+// and a rise whose value tells the frame it was read at, low enough for three
+// plays to add up unclipped.
+constexpr int kTuneMs = 4000;
+constexpr std::uint32_t kTuneFrames = 44100 * kTuneMs / 1000;
+std::int16_t slowRise(std::uint32_t frame) { return static_cast<std::int16_t>(frame % 10000); }
+
+// The tune as written, with a chunk of text before its samples as editors
+// leave them: the samples are found where the file says.
+std::string withListChunk(const std::string& wave) {
+    const std::string list = std::string("LIST", 4) + std::string("\x06\0\0\0", 4) + "INFOab";
+    std::string bytes = wave.substr(0, 36) + list + wave.substr(36);
+    const auto riffSize = static_cast<std::uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((riffSize >> (8 * i)) & 0xFFu);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(KitTest, ALongSoundReadAsItPlaysIsHeardSampleForSample) {
+    struct Case {
+        const char* what;
+        // Plays the tune and says what each heard frame must be.
+        void (*play)(int tune, Heard& heard, std::vector<int>& expected);
+    };
+    const Case cases[] = {
+        {"a loop across its end and on",
+         [](int tune, Heard& heard, std::vector<int>& expected) {
+             kit::playSound(tune, kit::Playback::Loop, true);
+             heard.mix(static_cast<int>(kTuneFrames) + 20000);
+             for (std::uint32_t at = 0; at < heard.samples.size(); ++at) expected.push_back(slowRise(at % kTuneFrames));
+         }},
+        {"played once, it ends at its end",
+         [](int tune, Heard& heard, std::vector<int>& expected) {
+             kit::playSound(tune, kit::Playback::Once, true);
+             heard.mix(static_cast<int>(kTuneFrames) + 5000);
+             for (std::uint32_t at = 0; at < heard.samples.size(); ++at) {
+                 expected.push_back(at < kTuneFrames ? slowRise(at) : 0);
+             }
+             EXPECT_FALSE(kit::isSoundPlaying(tune));
+         }},
+        {"three plays at once, each where it is",
+         [](int tune, Heard& heard, std::vector<int>& expected) {
+             const std::uint32_t starts[] = {0, 30011, 71003};
+             for (std::uint32_t start : starts) {
+                 heard.mix(static_cast<int>(start - heard.samples.size()));
+                 kit::playSound(tune, kit::Playback::Once, true);
+             }
+             heard.mix(static_cast<int>(kTuneFrames));
+             for (std::uint32_t at = 0; at < heard.samples.size(); ++at) {
+                 int sum = 0;
+                 for (std::uint32_t start : starts) {
+                     if (at >= start && at - start < kTuneFrames) sum += slowRise(at - start);
+                 }
+                 expected.push_back(sum);
+             }
+         }},
+    };
+    kit::sdl::mixByHand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int tune = kit::loadSound(writeWav("tune.wav", kTuneMs, slowRise, 44100, 1).c_str(), 3);
+        ASSERT_GE(tune, 0);
+        Heard heard;
+        std::vector<int> expected;
+        c.play(tune, heard, expected);
+        ASSERT_EQ(heard.samples.size(), expected.size());
+        int wrong = 0;
+        for (std::size_t at = 0; at < expected.size(); ++at) {
+            if (heard.samples[at] != expected[at] && wrong++ < 3) ADD_FAILURE() << "frame " << at;
+        }
+        EXPECT_EQ(wrong, 0);
+        kit::releaseAllSounds();
+    }
+}
+
+TEST_F(KitTest, ALongSoundStoppedGoesOnFromWhereItFellSilent) {
+    kit::sdl::mixByHand();
+    int tune = kit::loadSound(writeBytes("tune.wav", withListChunk(readBytes(writeWav("plain.wav", kTuneMs, slowRise,
+                                                                                          44100, 1))))
+                                  .c_str(),
+                              3);
+    ASSERT_GE(tune, 0);
+    Heard heard;
+    kit::playSound(tune, kit::Playback::Loop, true);
+    // Stopped near the end of what is read, its fade ends in frames not yet read.
+    const std::uint32_t stopAt = 12 * 4096 - 50;
+    heard.mix(static_cast<int>(stopAt));
+    EXPECT_EQ(heard.samples.back(), slowRise(stopAt - 1));
+    kit::stopSound(tune);
+    EXPECT_FALSE(kit::isSoundPlaying(tune));
+    kit::playSound(tune, kit::Playback::Loop, false);
+    heard.mix(kRampFrames - 1);
+    EXPECT_EQ(heard.mixOne(), slowRise(stopAt + 2 * kRampFrames - 1)) << "on where the stop's fade fell silent";
+    heard.mix(3000);
+    EXPECT_EQ(heard.samples.back(), slowRise(stopAt + 2 * kRampFrames + 3000 - 1));
+
+    // Stopped in the last moments of the loop, it goes on over its start.
+    kit::stopSound(tune);
+    kit::playSound(tune, kit::Playback::Loop, true);
+    heard.mix(static_cast<int>(kTuneFrames) - 100);
+    kit::stopSound(tune);
+    kit::playSound(tune, kit::Playback::Loop, false);
+    heard.mix(kRampFrames - 1);
+    EXPECT_EQ(heard.mixOne(), slowRise(2 * kRampFrames - 100 - 1));
+}
+
+TEST_F(KitTest, ALongSoundPlaysOnWhenItsFileGoesAfterTheLoad) {
+    kit::sdl::mixByHand();
+    const std::string path = writeWav("tune.wav", kTuneMs, slowRise, 44100, 1);
+    int tune = kit::loadSound(path.c_str(), 3);
+    ASSERT_GE(tune, 0);
+    std::remove(path.c_str());
+    Heard heard;
+    kit::playSound(tune, kit::Playback::Once, true);
+    heard.mix(static_cast<int>(kTuneFrames));
+    for (std::uint32_t at = 0; at < kTuneFrames; at += 997) ASSERT_EQ(heard.samples[at], slowRise(at)) << at;
+    EXPECT_EQ(kit::soundLength(tune).samples, static_cast<int>(kTuneFrames));
 }
