@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/frame_loop.h"
+#include "app/screens.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "rules/archer.h"
@@ -51,23 +52,33 @@ struct SoundSlot {
     int AssetTable::*slot;
     const char* path;
     bool music;  // a tune or a jingle, at the music's volume; else an effect
+    bool title;  // heard on the title screen or the settings over it
 };
 
 constexpr SoundSlot kSounds[] = {
-    {&AssetTable::sndOpening, "data/sound/opening.wav", true},
-    {&AssetTable::sndGame, "data/sound/game.wav", true},
-    {&AssetTable::sndShot, "data/sound/shot.wav", false},
-    {&AssetTable::sndHit1, "data/sound/hit1.wav", false},
-    {&AssetTable::sndHit2, "data/sound/hit2.wav", false},
-    {&AssetTable::sndHit3, "data/sound/hit3.wav", false},
-    {&AssetTable::sndHit4, "data/sound/hit4.wav", false},
-    {&AssetTable::sndMiss, "data/sound/miss.wav", false},
-    {&AssetTable::sndLvup, "data/sound/lvup.wav", false},
-    {&AssetTable::sndGameover, "data/sound/gameover.wav", true},
-    {&AssetTable::sndRing, "data/sound/ring.wav", false},
-    {&AssetTable::sndButton, "data/sound/button.wav", false},
-    {&AssetTable::sndGameclear, "data/sound/gameclear.wav", true},
+    {&AssetTable::sndOpening, "data/sound/opening.wav", true, true},
+    {&AssetTable::sndGame, "data/sound/game.wav", true, false},
+    {&AssetTable::sndShot, "data/sound/shot.wav", false, true},
+    {&AssetTable::sndHit1, "data/sound/hit1.wav", false, false},
+    {&AssetTable::sndHit2, "data/sound/hit2.wav", false, false},
+    {&AssetTable::sndHit3, "data/sound/hit3.wav", false, false},
+    {&AssetTable::sndHit4, "data/sound/hit4.wav", false, false},
+    {&AssetTable::sndMiss, "data/sound/miss.wav", false, false},
+    {&AssetTable::sndLvup, "data/sound/lvup.wav", false, false},
+    {&AssetTable::sndGameover, "data/sound/gameover.wav", true, false},
+    {&AssetTable::sndRing, "data/sound/ring.wav", false, false},
+    {&AssetTable::sndButton, "data/sound/button.wav", false, true},
+    {&AssetTable::sndGameclear, "data/sound/gameclear.wav", true, false},
 };
+
+// The table is filled but for what the title does not use (fillRestOfAssets).
+bool restPending = false;
+
+void loadSounds(AssetTable& table, bool title) {
+    for (const SoundSlot& sound : kSounds) {
+        if (sound.title == title) table.*sound.slot = loadSound(sound.path);
+    }
+}
 
 }  // namespace
 
@@ -91,7 +102,23 @@ int loadSound(const char* path) {
     return sound;
 }
 
-void fillAssetTable(AssetTable& table) {
+void fillTitleAssets(AssetTable& table) {
+    constexpr int edged = kit::kFontAntialiased | kit::kFontEdged;
+    constexpr int plain = kit::kFontAntialiased;
+    table.fontHud = makeFont(24, 5, edged);
+    table.fontResult = makeFont(35, 5, plain);
+    table.fontButton = makeFont(40, 2, plain);
+    table.fontLogo = makeFont(80, 2, plain);
+    // Until the rest is loaded, its sounds are none: the kit does nothing with them.
+    for (const SoundSlot& sound : kSounds) table.*sound.slot = -1;
+    loadSounds(table, true);
+
+    table.colCombo = kit::color(255, 80, 0);
+    table.colHud = kit::color(255, 255, 0);
+    table.colNewBest = kit::color(255, 80, 0);
+}
+
+void fillRestOfAssets(AssetTable& table) {
     ImageEntry shooter[2];
     // The body's height stands the archer on the ground: the rules' own.
     loadImageCells("data/image/shooter.png", 2, 2, 60, kArcherBodyHeight, shooter);
@@ -114,24 +141,30 @@ void fillAssetTable(AssetTable& table) {
     // Where it cannot be made, the field is drawn anew each frame instead.
     table.imgFrozenField = kit::makeScreenImage();
 
-    for (const SoundSlot& sound : kSounds) table.*sound.slot = loadSound(sound.path);
+    loadSounds(table, false);
 
     constexpr int edged = kit::kFontAntialiased | kit::kFontEdged;
     constexpr int plain = kit::kFontAntialiased;
     table.fontCombo2 = makeFont(25, 2, edged);
     table.fontCombo4 = makeFont(30, 2, edged);
     table.fontCombo8 = makeFont(35, 2, edged);
-    table.fontHud = makeFont(24, 5, edged);
     table.fontBanner = makeFont(70, 4, plain);
-    table.fontResult = makeFont(35, 5, plain);
-    table.fontButton = makeFont(40, 2, plain);
-    table.fontLogo = makeFont(80, 2, plain);
     table.fontBoard = makeFont(24, 3, plain);
-
-    table.colCombo = kit::color(255, 80, 0);
-    table.colHud = kit::color(255, 255, 0);
-    table.colNewBest = kit::color(255, 80, 0);
 }
+
+void fillAssetTable(AssetTable& table) {
+    fillTitleAssets(table);
+    fillRestOfAssets(table);
+}
+
+void loadRestOfAssets() {
+    if (!restPending) return;
+    restPending = false;
+    fillRestOfAssets(*assets);
+    applySoundVolumes();
+}
+
+bool assetsComplete() { return !restPending; }
 
 void setSoundVolumes(float music, float effects) {
     for (const SoundSlot& sound : kSounds) kit::setSoundVolume(assets->*sound.slot, sound.music ? music : effects);
@@ -140,7 +173,7 @@ void setSoundVolumes(float music, float effects) {
 Loading::Loading(Scene* (*makeNextScreen)()) : makeNext(makeNextScreen) {}
 
 // The one screen drawn before its logic: the message is shown while the
-// files load, and nothing else happens until the table is full.
+// files load, and nothing else happens until the title's are.
 Scene* Loading::update() {
     draw();
     kit::present();
@@ -150,8 +183,11 @@ Scene* Loading::update() {
 
 void Loading::load() {
     static AssetTable table;
-    fillAssetTable(table);
+    fillTitleAssets(table);
     assets = &table;
+    // Any other first screen (a replay to watch) plays at once.
+    restPending = true;
+    if (makeNext != makeTitleScreen) loadRestOfAssets();
     applySoundVolumes();
     next = makeNext();
 }

@@ -65,14 +65,25 @@ extern AssetTable* assets;
 void loadImage(const char* path, ImageEntry& entry);
 void loadImageCells(const char* path, int cells, int columns, int cellWidth, int cellHeight, ImageEntry* firstEntry);
 int loadSound(const char* path);
-// Loads every slot in table order: images, sounds, fonts, then the colours.
+// Loads every slot: first what the title screen shows and plays (its faces,
+// its sounds, the colours), then the rest (images, sounds, faces).
 void fillAssetTable(AssetTable& table);
+void fillTitleAssets(AssetTable& table);
+void fillRestOfAssets(AssetTable& table);
+// Loads what the loading screen left for after the title's first frame, if
+// anything: called after every present. A broken file ends the program
+// there, before the title has taken a click.
+void loadRestOfAssets();
+// False while the loading screen has left something for loadRestOfAssets.
+bool assetsComplete();
 // The tunes and jingles at the one volume, every other sound at the other,
 // each from 0 (unheard) to 1.
 void setSoundVolumes(float music, float effects);
 
-// The first screen: shows "Now Loading..", loads the whole table in its only
-// frame and hands over to the screen that `makeNext` builds.
+// The first screen: shows "Now Loading..", loads the title's part of the
+// table in its only frame and hands over to the screen that `makeNext`
+// builds. The rest waits for the title's first frame to be shown; for any
+// other screen it is loaded before.
 class Loading : public Scene {
 public:
     explicit Loading(Scene* (*makeNextScreen)());

@@ -49,12 +49,16 @@ bool runFrame(Scene*& current) {
     Scene* next = current->update();
     // A null screen ends the program; the shutdown destroys the current one.
     if (next == nullptr) return false;
-    if (next != current) {
+    const bool sameScreen = next == current;
+    if (!sameScreen) {
         delete current;
         current = next;
     }
     stepSender(scoreSender);
     kit::present();
+    // Once a screen has shown a frame of its own: the title's first frame is
+    // on screen before what only play needs is read.
+    if (sameScreen) loadRestOfAssets();
     paceFrame();
     return true;
 }

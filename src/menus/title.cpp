@@ -45,6 +45,9 @@ Title::Title() : entries(layOut()) {
 Title::~Title() { kit::stopSound(assets->sndOpening); }
 
 void Title::process() {
+    // The first frame is shown before the files of play are read and checked
+    // (loadRestOfAssets): nothing can be chosen until they are.
+    if (!assetsComplete()) return;
     if (settingsScreen) {
         if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
         if (settingsScreen->languageChanged()) entries = layOut();

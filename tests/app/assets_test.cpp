@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "fake/fake_kit.h"
+#include "app/frame_loop.h"
+#include "app/input.h"
+#include "app/screens.h"
 #include "fake/harness.h"
 
 namespace {
@@ -23,22 +27,23 @@ std::vector<std::string> loadCalls() {
 TEST(AssetTable, FillsEverySlotInTableOrder) {
     loadFakeAssets();
 
+    // What the title shows and plays first, then the rest.
     const std::vector<std::string> expected = {
-        "loadImageCells:data/image/shooter.png", "loadImage:data/image/hand.png",
-        "loadImage:data/image/arrow.png",        "loadImageCells:data/image/crow.png",
-        "loadImageCells:data/image/hawk.png",    "loadImageCells:data/image/life.png",
-        "loadImage:data/image/back.png",         "loadImageCells:data/image/ring.png",
-        "loadSound:data/sound/opening.wav:3",    "loadSound:data/sound/game.wav:3",
-        "loadSound:data/sound/shot.wav:3",       "loadSound:data/sound/hit1.wav:3",
-        "loadSound:data/sound/hit2.wav:3",       "loadSound:data/sound/hit3.wav:3",
-        "loadSound:data/sound/hit4.wav:3",       "loadSound:data/sound/miss.wav:3",
-        "loadSound:data/sound/lvup.wav:3",       "loadSound:data/sound/gameover.wav:3",
-        "loadSound:data/sound/ring.wav:3",       "loadSound:data/sound/button.wav:3",
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:5:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:5:2",
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:40:2:2",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:80:2:2",
+        "loadSound:data/sound/opening.wav:3",    "loadSound:data/sound/shot.wav:3",
+        "loadSound:data/sound/button.wav:3",     "loadImageCells:data/image/shooter.png",
+        "loadImage:data/image/hand.png",         "loadImage:data/image/arrow.png",
+        "loadImageCells:data/image/crow.png",    "loadImageCells:data/image/hawk.png",
+        "loadImageCells:data/image/life.png",    "loadImage:data/image/back.png",
+        "loadImageCells:data/image/ring.png",    "loadSound:data/sound/game.wav:3",
+        "loadSound:data/sound/hit1.wav:3",       "loadSound:data/sound/hit2.wav:3",
+        "loadSound:data/sound/hit3.wav:3",       "loadSound:data/sound/hit4.wav:3",
+        "loadSound:data/sound/miss.wav:3",       "loadSound:data/sound/lvup.wav:3",
+        "loadSound:data/sound/gameover.wav:3",   "loadSound:data/sound/ring.wav:3",
         "loadSound:data/sound/gameclear.wav:3",  "createFont:HG創英角ﾎﾟｯﾌﾟ体:25:2:3",
         "createFont:HG創英角ﾎﾟｯﾌﾟ体:30:2:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:2:3",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:5:3",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:70:4:2",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:35:5:2",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:40:2:2",
-        "createFont:HG創英角ﾎﾟｯﾌﾟ体:80:2:2", "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:3:2"};
+        "createFont:HG創英角ﾎﾟｯﾌﾟ体:70:4:2",     "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:3:2"};
     EXPECT_EQ(loadCalls(), expected);
     EXPECT_EQ(assets->colCombo, kit::color(255, 80, 0));
     EXPECT_EQ(fake::pathOf(assets->sndGameclear), "data/sound/gameclear.wav");
@@ -146,12 +151,59 @@ TEST(Loading, ShowsItsMessageBeforeLoadingThenHandsOver) {
     EXPECT_EQ(message->color, kit::color(0, 0, 0));
     ASSERT_GE(fake::calls().size(), 2u);
     EXPECT_EQ(fake::calls()[0], "present");
-    EXPECT_EQ(fake::calls()[1], "loadImageCells:data/image/shooter.png");
+    EXPECT_EQ(fake::calls()[1], "createFont:HG創英角ﾎﾟｯﾌﾟ体:24:5:3");
     ASSERT_NE(assets, nullptr);
+    EXPECT_TRUE(assetsComplete()) << "a screen other than the title has every file before it begins";
+    EXPECT_EQ(fake::pathOf(assets->sndGame), "data/sound/game.wav");
     EXPECT_NE(next, loading);
     EXPECT_EQ(loading->next, next);
     delete next;
     delete loading;
+}
+
+// The title's first frame is on screen before the files of play are read,
+// and they are read before the title takes a click: here one let go over
+// the ring mode as the title first shows.
+TEST(Loading, ShowsTheTitleBeforeReadingTheFilesOfPlay) {
+    fake::reset();
+    input = InputState{};
+    Scene* current = new Loading(makeTitleScreen);
+    startFramePacer();
+    fake::placeMouse(400, 290, kit::kMouseLeft);
+    ASSERT_TRUE(runFrame(current));
+    EXPECT_FALSE(assetsComplete());
+    for (const std::string& call : loadCalls()) EXPECT_EQ(call.rfind("loadImage", 0), std::string::npos) << call;
+    EXPECT_EQ(assets->sndGame, -1) << "a sound not yet loaded is none, which the kit ignores";
+
+    fake::clearCalls();
+    fake::placeMouse(400, 290);
+    Scene* title = current;
+    ASSERT_TRUE(runFrame(current));
+    EXPECT_EQ(current, title) << "the click let go before the title showed chose nothing";
+    const std::vector<std::string>& calls = fake::calls();
+    const auto present = std::find(calls.begin(), calls.end(), "present");
+    const auto firstImage = std::find(calls.begin(), calls.end(), "loadImageCells:data/image/shooter.png");
+    ASSERT_NE(firstImage, calls.end());
+    EXPECT_LT(present, firstImage);
+    EXPECT_TRUE(assetsComplete());
+    EXPECT_EQ(fake::pathOf(assets->sndGame), "data/sound/game.wav");
+
+    ScreenDriver driver(current);
+    EXPECT_TRUE(driver.click(400, 290));
+    EXPECT_NE(driver.current, title) << "now the title takes the click";
+}
+
+TEST(Loading, ABrokenFileOfPlayEndsTheGameBeforeTheTitleTakesAClick) {
+    EXPECT_EXIT(
+        {
+            fake::reset();
+            fake::failLoad("data/image/back.png");
+            Scene* current = new Loading(makeTitleScreen);
+            startFramePacer();
+            runFrame(current);
+            runFrame(current);
+        },
+        ::testing::ExitedWithCode(1), "\n\nfile = data/image/back\\.png");
 }
 
 }  // namespace
