@@ -45,9 +45,6 @@ Title::Title() : entries(layOut()) {
 Title::~Title() { kit::stopSound(assets->sndOpening); }
 
 void Title::process() {
-    // The first frame is shown before the files of play are read and checked
-    // (loadRestOfAssets): nothing can be chosen until they are.
-    if (!assetsComplete()) return;
     if (settingsScreen) {
         if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
         if (settingsScreen->languageChanged()) entries = layOut();
@@ -55,25 +52,29 @@ void Title::process() {
         return;
     }
     if (dropProblemFrames > 0) --dropProblemFrames;
-    char dropped[kLongestDroppedPath];
-    if (kit::takeDroppedFile(dropped, sizeof dropped)) watchDropped(dropped);
     for (ModeEntry& entry : entries.modes) {
         entry.button.updateHover();
         if (entry.button.hovered) {
             shownBest = hiscores.bestOf(entry.mode);
             pointedMode = entry.mode;
         }
-        if (entry.button.isClicked()) next = makeGameScreen(entry.mode, input.current.mouse);
     }
     entries.exit.updateHover();
-    if (entries.exit.isClicked()) next = nullptr;
     entries.settings.updateHover();
-    if (entries.settings.isClicked()) settingsScreen = std::make_unique<SettingsScreen>();
     // A page learns a moment after it starts whether a board serves it.
-    if (!scoreSender.board.empty()) {
-        entries.board.updateHover();
-        if (entries.board.isClicked()) next = makeBoardScreen(pointedMode);
+    const bool boardShown = !scoreSender.board.empty();
+    if (boardShown) entries.board.updateHover();
+    // The first frame is shown before the files of play are read and checked
+    // (loadRestOfAssets): its entries can be pointed at, not chosen.
+    if (!assetsComplete()) return;
+    char dropped[kLongestDroppedPath];
+    if (kit::takeDroppedFile(dropped, sizeof dropped)) watchDropped(dropped);
+    for (const ModeEntry& entry : entries.modes) {
+        if (entry.button.isClicked()) next = makeGameScreen(entry.mode, input.current.mouse);
     }
+    if (entries.exit.isClicked()) next = nullptr;
+    if (entries.settings.isClicked()) settingsScreen = std::make_unique<SettingsScreen>();
+    if (boardShown && entries.board.isClicked()) next = makeBoardScreen(pointedMode);
     // The title keeps the file it read as a game begins, or the program ends.
     if (next != this && next != nullptr) hiscores.save();
 }

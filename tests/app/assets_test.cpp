@@ -12,6 +12,7 @@
 #include "app/frame_loop.h"
 #include "app/input.h"
 #include "app/screens.h"
+#include "app/texts.h"
 #include "fake/harness.h"
 
 namespace {
@@ -180,6 +181,9 @@ TEST(Loading, ShowsTheTitleBeforeReadingTheFilesOfPlay) {
     Scene* title = current;
     ASSERT_TRUE(runFrame(current));
     EXPECT_EQ(current, title) << "the click let go before the title showed chose nothing";
+    const fake::DrawCall* block = fake::findText(tr("ブロックモード"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->color, kit::color(0, 0, 0)) << "its entries are shown as the pointer points at them";
     const std::vector<std::string>& calls = fake::calls();
     const auto present = std::find(calls.begin(), calls.end(), "present");
     const auto firstImage = std::find(calls.begin(), calls.end(), "loadImageCells:data/image/shooter.png");

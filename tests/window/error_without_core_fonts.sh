@@ -16,4 +16,4 @@ check "the error window shows no text" [ $((width * height - paper)) -gt 3500 ]
 xdotool key --window "$BOX" Return
 
 expect_game_exit 1
-check "stderr does not name the file: $(cat "$WORK/stderr")" grep -q 'file = data/image/shooter.png' "$WORK/stderr"
+check "stderr does not name the file: $(cat "$WORK/stderr")" grep -q 'file = data/sound/opening.wav' "$WORK/stderr"
