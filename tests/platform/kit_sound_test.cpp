@@ -475,3 +475,30 @@ TEST_F(KitTest, ALongSoundPlaysOnWhenItsFileGoesAfterTheLoad) {
     for (std::uint32_t at = 0; at < kTuneFrames; at += 997) ASSERT_EQ(heard.samples[at], slowRise(at)) << at;
     EXPECT_EQ(kit::soundLength(tune).samples, static_cast<int>(kTuneFrames));
 }
+
+TEST_F(KitTest, TheGamesTunesAreHeardAsWrittenAcrossTheirLoop) {
+    kit::sdl::mixByHand();
+    for (const char* path : {NEMORIS_DATA "/sound/opening.wav", NEMORIS_DATA "/sound/game.wav"}) {
+        SCOPED_TRACE(path);
+        SDL_AudioSpec spec;
+        Uint8* bytes = nullptr;
+        Uint32 length = 0;
+        ASSERT_NE(SDL_LoadWAV(path, &spec, &bytes, &length), nullptr);
+        const std::vector<std::int16_t> written(reinterpret_cast<std::int16_t*>(bytes),
+                                                reinterpret_cast<std::int16_t*>(bytes + length));
+        SDL_FreeWAV(bytes);
+        ASSERT_EQ(spec.channels, 1);
+        int tune = kit::loadSound(path, 3);
+        ASSERT_GE(tune, 0);
+        Heard heard;
+        kit::playSound(tune, kit::Playback::Loop, true);
+        heard.mix(static_cast<int>(written.size()) + 44100);
+        int wrong = 0;
+        // After the fade in of a tune that begins mid-wave.
+        for (std::size_t at = kRampFrames; at < heard.samples.size(); ++at) {
+            if (heard.samples[at] != written[at % written.size()] && wrong++ < 3) ADD_FAILURE() << "frame " << at;
+        }
+        EXPECT_EQ(wrong, 0);
+        kit::releaseAllSounds();
+    }
+}
