@@ -47,12 +47,14 @@ void checkWidth(const char* path, const ImageEntry& entry, int width) {
 }
 
 int makeFont(int size, int thickness, int type) { return kit::createFont(kFontFace, size, thickness, type); }
+constexpr int kEdged = kit::kFontAntialiased | kit::kFontEdged;
+constexpr int kPlain = kit::kFontAntialiased;
 
 struct SoundSlot {
     int AssetTable::*slot;
     const char* path;
     bool music;  // a tune or a jingle, at the music's volume; else an effect
-    bool title;  // heard on the title screen or the settings over it
+    bool heardOnTitle;  // on the title screen or the settings over it
 };
 
 constexpr SoundSlot kSounds[] = {
@@ -71,14 +73,9 @@ constexpr SoundSlot kSounds[] = {
     {&AssetTable::sndGameclear, "data/sound/gameclear.wav", true, false},
 };
 
-// The table is filled but for what the title does not use (fillRestOfAssets).
+// The loading screen left what the title does not use for after its first
+// frame (loadRestOfAssets).
 bool restPending = false;
-
-void loadSounds(AssetTable& table, bool title) {
-    for (const SoundSlot& sound : kSounds) {
-        if (sound.title == title) table.*sound.slot = loadSound(sound.path);
-    }
-}
 
 }  // namespace
 
@@ -102,13 +99,20 @@ int loadSound(const char* path) {
     return sound;
 }
 
+namespace {
+
+void loadSounds(AssetTable& table, bool heardOnTitle) {
+    for (const SoundSlot& sound : kSounds) {
+        if (sound.heardOnTitle == heardOnTitle) table.*sound.slot = loadSound(sound.path);
+    }
+}
+
+// What the title screen shows and plays: its faces and sounds; the colours.
 void fillTitleAssets(AssetTable& table) {
-    constexpr int edged = kit::kFontAntialiased | kit::kFontEdged;
-    constexpr int plain = kit::kFontAntialiased;
-    table.fontHud = makeFont(24, 5, edged);
-    table.fontResult = makeFont(35, 5, plain);
-    table.fontButton = makeFont(40, 2, plain);
-    table.fontLogo = makeFont(80, 2, plain);
+    table.fontHud = makeFont(24, 5, kEdged);
+    table.fontResult = makeFont(35, 5, kPlain);
+    table.fontButton = makeFont(40, 2, kPlain);
+    table.fontLogo = makeFont(80, 2, kPlain);
     // Until the rest is loaded, its sounds are none: the kit does nothing with them.
     for (const SoundSlot& sound : kSounds) table.*sound.slot = -1;
     loadSounds(table, true);
@@ -118,6 +122,7 @@ void fillTitleAssets(AssetTable& table) {
     table.colNewBest = kit::color(255, 80, 0);
 }
 
+// The pictures, the other sounds and faces.
 void fillRestOfAssets(AssetTable& table) {
     ImageEntry shooter[2];
     // The body's height stands the archer on the ground: the rules' own.
@@ -143,14 +148,14 @@ void fillRestOfAssets(AssetTable& table) {
 
     loadSounds(table, false);
 
-    constexpr int edged = kit::kFontAntialiased | kit::kFontEdged;
-    constexpr int plain = kit::kFontAntialiased;
-    table.fontCombo2 = makeFont(25, 2, edged);
-    table.fontCombo4 = makeFont(30, 2, edged);
-    table.fontCombo8 = makeFont(35, 2, edged);
-    table.fontBanner = makeFont(70, 4, plain);
-    table.fontBoard = makeFont(24, 3, plain);
+    table.fontCombo2 = makeFont(25, 2, kEdged);
+    table.fontCombo4 = makeFont(30, 2, kEdged);
+    table.fontCombo8 = makeFont(35, 2, kEdged);
+    table.fontBanner = makeFont(70, 4, kPlain);
+    table.fontBoard = makeFont(24, 3, kPlain);
 }
+
+}  // namespace
 
 void fillAssetTable(AssetTable& table) {
     fillTitleAssets(table);

@@ -68,8 +68,6 @@ int loadSound(const char* path);
 // Loads every slot: first what the title screen shows and plays (its faces,
 // its sounds, the colours), then the rest (images, sounds, faces).
 void fillAssetTable(AssetTable& table);
-void fillTitleAssets(AssetTable& table);
-void fillRestOfAssets(AssetTable& table);
 // Loads what the loading screen left for after the title's first frame, if
 // anything: called after every present. A broken file ends the program
 // there, before the title has taken a click.
