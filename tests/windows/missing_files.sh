@@ -1,11 +1,13 @@
-# Under Wine, a missing picture, a cut sound, a missing or broken face file
-# beside the program, or an arrow of another length than the game's, gets the
-# error box naming the file, and exit code 1 once the box is dismissed.
+# Under Wine, no data folder, a missing picture, a cut sound, a missing or
+# broken face file beside the program, or an arrow of another length than the
+# game's, gets the error box naming the file, and exit code 1 once the box is
+# dismissed.
 source "$(dirname "$0")/wine.sh"
 start_display
 
 cases=(
-  "data/image/shooter.png|rm -r data"
+  "data/sound/opening.wav|rm -r data"
+  "data/image/shooter.png|rm -r data/image"
   "data/sound/game.wav|head -c 5000 $WORK/pristine/data/sound/game.wav >data/sound/game.wav"
   "fonts/ipag.ttf|head -c 1000 $WORK/pristine/fonts/ipag.ttf >fonts/ipag.ttf"
   "fonts/RocknRollOne-Regular.ttf|rm fonts/RocknRollOne-Regular.ttf"
