@@ -1,9 +1,7 @@
-// Sounds: files read by SDL_mixer and mixed by the kit itself, so that the
-// position of every play is known to the sample and every start, stop and
-// pause in the middle of a wave is faded over a few milliseconds instead of
-// cut, which the ear hears as a click.
-#include <SDL_mixer.h>
-
+// Sounds: files read and mixed by the kit itself into SDL's sound device, so
+// that the position of every play is known to the sample and every start,
+// stop and pause in the middle of a wave is faded over a few milliseconds
+// instead of cut, which the ear hears as a click.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,6 +71,7 @@ struct Voice {
 bool audioOpen = false;    // the kit mixes; sounds load and play
 bool deviceOpen = false;   // and the mix is heard
 bool deviceMixes = false;  // the device calls mixVoices; tests may mix by hand
+SDL_AudioDeviceID device = 0;
 bool deviceTried = false;
 int mixFrequency = kFrequency;
 int channels = kOutputChannels;
@@ -187,14 +186,34 @@ void mixVoices(void*, Uint8* stream, int bytes) {
     }
 }
 
-bool openMixer(int allowedChanges) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, kMixBufferFrames, nullptr, allowedChanges) ==
-        0) {
-        return true;
+// The device's call for its next buffer: the mix, or silence while a test
+// mixes by hand.
+void fillDeviceBuffer(void*, Uint8* stream, int bytes) {
+    if (deviceMixes) {
+        mixVoices(nullptr, stream, bytes);
+    } else {
+        SDL_memset(stream, 0, static_cast<std::size_t>(bytes));
     }
+}
+
+// Opens the sound device, still paused, and tells what it took.
+bool openDevice(int allowedChanges, SDL_AudioSpec& opened) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kMixBufferFrames;
+    wanted.callback = fillDeviceBuffer;
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &opened, allowedChanges);
+    if (device != 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
+}
+
+void startDevice() {
+    deviceMixes = true;
+    SDL_PauseAudioDevice(device, 0);
 }
 
 void startMixing(int frequency, int mixedChannels) {
@@ -228,19 +247,16 @@ void openAudio() {
     }
     // With no sound device the game runs silently, but every WAV is still
     // loaded and checked on SDL's dummy device.
-    deviceOpen = openMixer(SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    constexpr int kAllowedChanges = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    SDL_AudioSpec opened{};
+    deviceOpen = openDevice(kAllowedChanges, opened);
     if (!deviceOpen) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        deviceOpen = openMixer(SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        deviceOpen = openDevice(kAllowedChanges, opened);
     }
     if (!deviceOpen) return;
-    int frequency = kFrequency;
-    Uint16 format = AUDIO_S16SYS;
-    int deviceChannels = kOutputChannels;
-    Mix_QuerySpec(&frequency, &format, &deviceChannels);
-    startMixing(frequency, deviceChannels);
-    Mix_HookMusic(mixVoices, nullptr);
-    deviceMixes = true;
+    startMixing(opened.freq, opened.channels);
+    startDevice();
 }
 
 void openDeferredSoundDevice() {
@@ -248,9 +264,9 @@ void openDeferredSoundDevice() {
     deviceTried = true;
     // The mix goes on at the kit's own rate, which SDL converts to the
     // device's; a device that cannot be opened leaves the game silent.
-    deviceOpen = openMixer(0);
-    if (deviceOpen) Mix_HookMusic(mixVoices, nullptr);
-    deviceMixes = deviceOpen;
+    SDL_AudioSpec opened{};
+    deviceOpen = openDevice(0, opened);
+    if (deviceOpen) startDevice();
 }
 
 int mixingFrequency() { return mixFrequency; }
@@ -260,9 +276,10 @@ int mixingChannels() { return channels; }
 void closeAudio() {
     audioOpen = false;
     if (!deviceOpen) return;
-    Mix_HookMusic(nullptr, nullptr);
+    // Returns once the device's thread has stopped asking for buffers.
+    SDL_CloseAudioDevice(device);
+    device = 0;
     deviceMixes = false;
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -316,8 +333,9 @@ bool fadeOutHeardPlays() {
 }
 
 void mixByHand() {
-    Mix_HookMusic(nullptr, nullptr);
+    SDL_LockAudioDevice(device);
     deviceMixes = false;
+    SDL_UnlockAudioDevice(device);
 }
 
 void mixFrames(std::int16_t* out, int frames) {
