@@ -113,8 +113,10 @@ void fillTitleAssets(AssetTable& table) {
     table.fontResult = makeFont(35, 5, kPlain);
     table.fontButton = makeFont(40, 2, kPlain);
     table.fontLogo = makeFont(80, 2, kPlain);
-    // Until the rest is loaded, its sounds are none: the kit does nothing with them.
+    // Until the rest is loaded, its sounds and the screen image are none: the
+    // kit does nothing with them.
     for (const SoundSlot& sound : kSounds) table.*sound.slot = -1;
+    table.imgFrozenField = -1;
     loadSounds(table, true);
 
     table.colCombo = kit::color(255, 80, 0);

@@ -175,6 +175,7 @@ TEST(Loading, ShowsTheTitleBeforeReadingTheFilesOfPlay) {
     EXPECT_FALSE(assetsComplete());
     for (const std::string& call : loadCalls()) EXPECT_EQ(call.rfind("loadImage", 0), std::string::npos) << call;
     EXPECT_EQ(assets->sndGame, -1) << "a sound not yet loaded is none, which the kit ignores";
+    EXPECT_EQ(assets->imgFrozenField, -1);
 
     fake::clearCalls();
     fake::placeMouse(400, 290);
