@@ -48,3 +48,27 @@ void drawCentredText(int top, const char* text, kit::Color color, int font) {
     const int width = kit::textWidth(text, static_cast<int>(std::strlen(text)), font);
     kit::drawText(kScreenCentreX - width / 2, top, text, color, font);
 }
+
+namespace {
+
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string fittedUtf8(const std::string& text, int width, int font, CutAt cutAt) {
+    if (kit::textWidthUtf8(text.c_str(), font) <= width) return text;
+    const std::string ellipsis = "\xE2\x80\xA6";  // in UTF-8, as the line is
+    std::string cut = text;
+    const auto shown = [&] { return cutAt == CutAt::End ? cut + ellipsis : ellipsis + cut; };
+    while (!cut.empty() && kit::textWidthUtf8(shown().c_str(), font) > width) {
+        if (cutAt == CutAt::End) {
+            while (!cut.empty() && continuesCharacter(cut.back())) cut.pop_back();
+            if (!cut.empty()) cut.pop_back();
+        } else {
+            std::size_t next = 1;
+            while (next < cut.size() && continuesCharacter(cut[next])) ++next;
+            cut.erase(0, next);
+        }
+    }
+    return shown();
+}

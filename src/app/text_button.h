@@ -3,6 +3,8 @@
 // released over it.
 #pragma once
 
+#include <string>
+
 #include "platform/kit.h"
 
 constexpr int kButtonHeight = 40;
@@ -29,3 +31,9 @@ struct TextButton {
 
 // A line of text in the middle of the screen across, its top at `top`.
 void drawCentredText(int top, const char* text, kit::Color color, int font);
+
+// Where a UTF-8 line too wide for its room loses characters for an ellipsis:
+// at its end (a name), or at its start (a path, whose file name counts most).
+enum class CutAt { End, Start };
+// The line cut to `width` pixels in the font, with an ellipsis where it was cut.
+std::string fittedUtf8(const std::string& text, int width, int font, CutAt cutAt);

@@ -43,20 +43,6 @@ int scoreWidth(int score) {
     return kit::textWidth(digits, length, assets->fontBoard);
 }
 
-bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// The name cut to `width` pixels, with an ellipsis where it was cut.
-std::string fittedName(const std::string& name, int width, int font) {
-    if (kit::textWidthUtf8(name.c_str(), font) <= width) return name;
-    const std::string ellipsis = "\xE2\x80\xA6";  // in UTF-8, as the name is
-    std::string cut = name;
-    while (!cut.empty() && kit::textWidthUtf8((cut + ellipsis).c_str(), font) > width) {
-        while (!cut.empty() && continuesCharacter(cut.back())) cut.pop_back();
-        if (!cut.empty()) cut.pop_back();
-    }
-    return cut + ellipsis;
-}
-
 }  // namespace
 
 BoardScreen::BoardScreen(GameMode shownMode)
@@ -122,7 +108,7 @@ void BoardScreen::takeBoards() {
         column.shownNames.clear();
         for (const BoardEntry& entry : column.entries) {
             const int room = kColumnWidth - kNameLeft - kScoreMargin - kNameGap - scoreWidth(entry.score);
-            column.shownNames.push_back(fittedName(entry.name, room, assets->fontBoard));
+            column.shownNames.push_back(fittedUtf8(entry.name, room, assets->fontBoard, CutAt::End));
         }
     }
 }

@@ -1,5 +1,8 @@
 #include "menus/title.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "app/assets.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
@@ -7,11 +10,15 @@
 #include "app/screens.h"
 #include "app/texts.h"
 #include "rules/field.h"
+#include "saves/carry_file.h"
 #include "saves/replay_files.h"
 
 namespace {
 
 constexpr int kDropProblemFrames = 4 * kFramesPerSecond;
+constexpr int kBarWidth = 760;  // of the text, within its margins
+// Long enough to read where the file is.
+constexpr int kCarryLineFrames = 8 * kFramesPerSecond;
 constexpr int kLongestDroppedPath = 4096;
 constexpr int kCornerMargin = 20;
 
@@ -23,6 +30,23 @@ constexpr int kCornerGap = 30;
 TextButton cornerEntry(const char* label, const TextButton* before) {
     return TextButton(before != nullptr ? before->right + kCornerGap : kCornerMargin, kCornerMargin, label);
 }
+
+// Why a file of the player's data was not taken in, by CarryProblem.
+const char* const kCarryProblemTexts[] = {
+    "",
+    trLater("ファイルが見つかりません"),
+    trLater("ファイルが空です"),
+    trLater("ファイルが途中で切れています"),
+    trLater("ネモリスのデータではありません"),
+    trLater("新しい版のネモリスのデータです"),
+    trLater("ファイルが壊れています"),
+    trLater("ファイルが大きすぎます"),
+    trLater("リプレイがハイスコアと合いません"),
+    trLater("ハイスコアを保存できませんでした"),
+};
+static_assert(sizeof kCarryProblemTexts / sizeof *kCarryProblemTexts ==
+                  static_cast<std::size_t>(CarryProblem::NotSaved) + 1,
+              "a text for every problem");
 
 }  // namespace
 
@@ -51,7 +75,7 @@ void Title::process() {
         settingsScreen.reset();
         return;
     }
-    if (dropProblemFrames > 0) --dropProblemFrames;
+    if (barLineFrames > 0) --barLineFrames;
     for (ModeEntry& entry : entries.modes) {
         entry.button.updateHover();
         if (entry.button.hovered) {
@@ -68,7 +92,9 @@ void Title::process() {
     // (loadRestOfAssets): its entries can be pointed at, not chosen.
     if (!assetsComplete()) return;
     char dropped[kLongestDroppedPath];
-    if (kit::takeDroppedFile(dropped, sizeof dropped)) watchDropped(dropped);
+    if (kit::takeDroppedFile(dropped, sizeof dropped)) takeDropped(dropped);
+    if (inputIs(kit::kKeyE, InputPhase::JustPressed)) exportData();
+    if (inputIs(kit::kKeyI, InputPhase::JustPressed)) importData(kCarryFilePath, true);
     for (const ModeEntry& entry : entries.modes) {
         if (entry.button.isClicked()) next = makeGameScreen(entry.mode, input.current.mouse);
     }
@@ -95,22 +121,68 @@ void Title::draw() const {
     if (!scoreSender.board.empty()) entries.board.draw();
     // One pixel past the screen on three sides, so no white edge shows.
     kit::fillBox(-1, 525, 801, 601, black);
-    if (dropProblemFrames > 0) {
-        kit::drawFormattedText(20, 553, white, assets->fontHud, tr("リプレイ: %s"), dropProblem.c_str());
+    if (barLineFrames > 0 && barPlace.empty()) {
+        kit::drawText(20, 553, barLine.c_str(), white, assets->fontHud);
+        return;
+    }
+    if (barLineFrames > 0) {
+        kit::drawText(20, 535, barLine.c_str(), white, assets->fontHud);
+        kit::drawTextUtf8(20, 565, barPlace.c_str(), white, assets->fontHud);
         return;
     }
     kit::drawFormattedText(20, 545, white, assets->fontResult, tr("ハイスコア:%d"), shownBest);
     kit::drawText(380, 545, tr("(C) 2026 ネモリス工房"), white, assets->fontResult);
 }
 
-void Title::watchDropped(const char* path) {
+void Title::takeDropped(const char* path) {
+    std::uint8_t start[8];
+    const int read = kit::readFileAt(path, start, sizeof start);
+    if (read > 0 && looksLikeCarryFile(start, static_cast<std::size_t>(read))) {
+        importData(path, false);
+        return;
+    }
     const ReplayCheck check = checkReplayFile(path);
     if (check.ok()) {
         next = makeWatchScreen(check.replay);
         return;
     }
-    dropProblem = check.problem();
-    dropProblemFrames = kDropProblemFrames;
+    char line[512];
+    std::snprintf(line, sizeof line, tr("リプレイ: %s"), check.problem().c_str());
+    showOnBar(line, kDropProblemFrames);
+}
+
+void Title::exportData() {
+    if (!exportPlayerData(hiscores)) {
+        showOnBar(tr("データを書き出せませんでした"), kCarryLineFrames);
+        return;
+    }
+    std::string place = kit::playerFilePlace(kCarryFilePath);
+    const char* line = place.empty() ? tr("データを書き出しました") : tr("データを書き出しました:");
+    showOnBar(line, kCarryLineFrames, std::move(place));
+}
+
+void Title::importData(const char* path, bool playerFile) {
+    const CarryImport outcome = importCarryFile(path, playerFile, hiscores);
+    shownBest = hiscores.bestOf(pointedMode);
+    if (outcome.problem == CarryProblem::Missing && playerFile) {
+        showOnBar(tr("読み込むファイルがありません:"), kCarryLineFrames, kit::playerFilePlace(path));
+        return;
+    }
+    if (outcome.problem != CarryProblem::None) {
+        char line[512];
+        std::snprintf(line, sizeof line, tr("データを読み込めません: %s"),
+                      tr(kCarryProblemTexts[static_cast<int>(outcome.problem)]));
+        showOnBar(line, kCarryLineFrames);
+        return;
+    }
+    showOnBar(outcome.raised > 0 ? tr("データを読み込みました") : tr("データを読み込みました（より高いハイスコアはありません）"),
+              kCarryLineFrames);
+}
+
+void Title::showOnBar(std::string line, int frames, std::string place) {
+    barLine = std::move(line);
+    barPlace = fittedUtf8(place, kBarWidth, assets->fontHud, CutAt::Start);
+    barLineFrames = frames;
 }
 
 Scene* makeTitleScreen() { return new Title; }

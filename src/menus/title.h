@@ -35,15 +35,22 @@ private:
 
     void process() override;
     void draw() const override;
-    // A replay file dropped on the window: watched, or what is wrong with it
-    // shown on the bar for a while.
-    void watchDropped(const char* path);
+    // A file dropped on the window: the player's data carried from another
+    // device, taken in; or a replay, watched. What came of it, or what is
+    // wrong with it, shows on the bar for a while.
+    void takeDropped(const char* path);
+    void exportData();
+    void importData(const char* path, bool playerFile);
+    // `line` (in the game's texts) on the bar for `frames`, followed by
+    // `place`, a path as the system names it.
+    void showOnBar(std::string line, int frames, std::string place = "");
 
     Hiscores hiscores;  // read first: the save file comes before the menu
     Entries entries;
     std::unique_ptr<SettingsScreen> settingsScreen;  // open over the menu, or null
     GameMode pointedMode = GameMode::Ring;           // the mode last pointed at, whose board opens
     int shownBest = 0;                               // best score in the bottom bar
-    std::string dropProblem;                         // why the replay dropped last cannot be watched
-    int dropProblemFrames = 0;                       // frames it stays on the bar
+    std::string barLine;                             // what the last drop or key came to, in the bar's place
+    std::string barPlace;                            // the file it is about, UTF-8, after the line; empty for none
+    int barLineFrames = 0;                           // frames it stays on the bar
 };

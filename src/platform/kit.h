@@ -80,6 +80,8 @@ constexpr int kMouseRight = 2;
 
 // Key codes: places on the keyboard, as USB numbers them; a letter's code
 // stands for the key that the player's layout gives that letter.
+constexpr int kKeyE = 8;
+constexpr int kKeyI = 12;
 constexpr int kKeyM = 16;
 constexpr int kKeyR = 21;
 constexpr int kKeyReturn = 40;
@@ -285,6 +287,10 @@ bool removePlayerFile(const char* path);
 // The names of the files in the folder at `path` among the player's files,
 // wherever writePlayerFile put them, each once, sorted; empty when none.
 std::vector<std::string> listPlayerFolder(const char* path);
+// Where the player's file at `path` is kept, or would be written, as the
+// player's system names it (UTF-8, from the root of its disk), for the
+// player to find it; empty in the page, whose files only the page shows.
+std::string playerFilePlace(const char* path);
 
 // The network
 //

@@ -4,6 +4,7 @@
 // ${XDG_DATA_HOME:-~/.local/share}/nemoris, the folder the installed launcher
 // starts the game in. Once a file is there, it is the one read and written.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -152,6 +153,16 @@ std::vector<std::string> listPlayerFolder(const char* path) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+std::string playerFilePlace(const char* path) {
+    std::string own = ownPath(path);
+    if (isThere(own)) return own;
+    char* folder = getcwd(nullptr, 0);
+    if (folder == nullptr) return path;
+    std::string place = std::string(folder) + "/" + path;
+    std::free(folder);
+    return place;
 }
 
 // Beside the game where its folder takes it, else in the player's own folder,

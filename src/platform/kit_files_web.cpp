@@ -148,4 +148,7 @@ std::vector<std::string> listPlayerFolder(const char* path) {
     return names;
 }
 
+// The page offers its files for download instead.
+std::string playerFilePlace(const char*) { return ""; }
+
 }  // namespace kit

@@ -243,6 +243,17 @@ std::vector<std::string> listPlayerFolder(const char* path) {
     return names;
 }
 
+std::string playerFilePlace(const char* path) {
+    std::wstring roaming = roamingPath(path);
+    if (!roaming.empty() && isFile(roaming)) return narrow(roaming.c_str());
+    const std::wstring local = widen(path);
+    const DWORD length = GetFullPathNameW(local.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring full(length, L'\0');
+    if (GetFullPathNameW(local.c_str(), length, full.data(), nullptr) == 0) return path;
+    return narrow(full.c_str());
+}
+
 bool makePlayerFolder(const char* path) {
     std::wstring local = widen(path);
     if (CreateDirectoryW(local.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;

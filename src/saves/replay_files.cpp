@@ -25,6 +25,17 @@ void keepReplayFiles(const Replay& replay, bool newBest) {
     if (newBest) writeReplay(bestReplayPath(replay.mode), bytes);
 }
 
+std::vector<std::uint8_t> bestReplayBytes(GameMode mode) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kLargestReplayBytes) + 1);
+    const int size = kit::readPlayerFile(bestReplayPath(mode).c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return bytes;
+}
+
+void keepBestReplay(GameMode mode, const std::vector<std::uint8_t>& bytes) {
+    if (kit::makePlayerFolder(kReplayFolder)) writeReplay(bestReplayPath(mode), bytes);
+}
+
 ReplayCheck checkReplayFile(const char* path) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kLargestReplayBytes) + 1);
     const int size = kit::readFileAt(path, bytes.data(), static_cast<int>(bytes.size()));
