@@ -61,7 +61,8 @@ Title::Entries Title::layOut() {
 
 Title::Title() : entries(layOut()) {
     kit::playSound(assets->sndOpening, kit::Playback::Loop, true);
-    // A file dropped while another screen was up was not meant for this one.
+    // A file dropped while another screen was up was not meant for this one;
+    // one chosen to take in was, and is taken at the first frame.
     char dropped[kLongestDroppedPath];
     kit::takeDroppedFile(dropped, sizeof dropped);
 }
@@ -93,6 +94,7 @@ void Title::process() {
     if (!assetsComplete()) return;
     char dropped[kLongestDroppedPath];
     if (kit::takeDroppedFile(dropped, sizeof dropped)) takeDropped(dropped);
+    if (kit::takeChosenFile(dropped, sizeof dropped)) importData(dropped, false);
     if (inputIs(kit::kKeyE, InputPhase::JustPressed)) exportData();
     if (inputIs(kit::kKeyI, InputPhase::JustPressed)) importData(kCarryFilePath, true);
     for (const ModeEntry& entry : entries.modes) {
@@ -173,8 +175,10 @@ void Title::importData(const char* path, bool playerFile) {
         std::snprintf(line, sizeof line, tr("データを読み込めません: %s"),
                       tr(kCarryProblemTexts[static_cast<int>(outcome.problem)]));
         showOnBar(line, kCarryLineFrames);
+        kit::showUnderPicture(line);
         return;
     }
+    kit::showUnderPicture("");
     showOnBar(outcome.raised > 0 ? tr("データを読み込みました") : tr("データを読み込みました（より高いハイスコアはありません）"),
               kCarryLineFrames);
 }

@@ -108,6 +108,13 @@ Point mousePosition();
 // The path of the file last dropped on the window since the last call,
 // copied into `path` (at most `size` bytes with its end); false when none was.
 bool takeDroppedFile(char* path, int size);
+// The same for a file the player chose to take in with the page's own
+// control, its file picker. The desktop has none: its player drops the file
+// on the window, or puts it where the game looks.
+bool takeChosenFile(char* path, int size);
+// A line of the game's texts that the page shows under the picture until
+// the next; empty for none. The desktop's window holds only the picture.
+void showUnderPicture(const char* text);
 
 // Gamepads, any of several, plugged in at any time, play through the same
 // three calls: the left stick and the D-pad move the point that

@@ -28,6 +28,10 @@ int widthWithSystemFonts(const char*, int) { return 0; }
 
 namespace kit {
 
+bool takeChosenFile(char*, int) { return false; }
+
+void showUnderPicture(const char*) {}
+
 void setFullscreen(bool fullscreen) {
     if (sdl::screen.window != nullptr)
         SDL_SetWindowFullscreen(sdl::screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -5,6 +5,8 @@
 // the page scales it.
 #include <emscripten.h>
 
+#include <cstring>
+
 #include "platform/kit.h"
 #include "platform/kit_sdl.h"
 
@@ -51,6 +53,37 @@ EM_JS(int, takeDroppedPath, (char* path, int size), {
     return 1;
 });
 
+// The same for the file the player last chose with the page's import control.
+EM_JS(int, takeChosenPath, (char* path, int size), {
+    const chosen = Module.chosenPath;
+    Module.chosenPath = null;
+    if (!chosen) return 0;
+    stringToUTF8(chosen, path, size);
+    return 1;
+});
+
+EM_JS(void, showPageLine, (const char* utf8), {
+    if (Module.showUnderPicture) Module.showUnderPicture(UTF8ToString(utf8));
+});
+
+// The page's export control counts its presses until the game takes them.
+EM_JS(int, takeExportPresses, (), {
+    const presses = Module.exportPresses || 0;
+    Module.exportPresses = 0;
+    return presses;
+});
+
+// A key pressed as the player presses it: the kit counts its press.
+void pushKeyPress(SDL_Scancode scancode, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.windowID = SDL_GetWindowID(screen.window);
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
 bool fullscreenAsked = false;  // as the game last asked
 
 // The whole page fills the screen, its controls with it, or goes back. A
@@ -75,7 +108,8 @@ bool windowShowsIcon() { return false; }
 bool facesReadWhole() { return true; }
 
 // A file dropped on the page comes as one dropped on a desktop's window. A
-// press of the pause control is the Esc key, which pauses and resumes. The
+// press of the pause control is the Esc key, which pauses and resumes, and
+// one of the export control the E key, which writes the player's data. The
 // sound device opens once the player's first gesture has made it, and the
 // sounds go on while the browser keeps them silent.
 void pumpPageControls() {
@@ -89,14 +123,8 @@ void pumpPageControls() {
         drop.drop.file = SDL_strdup(path);
         if (SDL_PushEvent(&drop) != 1) SDL_free(drop.drop.file);
     }
-    if (takePausePresses() == 0) return;
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.windowID = SDL_GetWindowID(screen.window);
-    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&event);
+    if (takeExportPresses() > 0) pushKeyPress(SDL_SCANCODE_E, SDLK_e);
+    if (takePausePresses() > 0) pushKeyPress(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 }
 
 // A frame that leaves no time to wait still lets the page show it and hand
@@ -175,6 +203,10 @@ bool putCanvasOnPage(SDL_Surface* canvas) {
 }  // namespace kit::sdl
 
 namespace kit {
+
+bool takeChosenFile(char* path, int size) { return size > 0 && sdl::takeChosenPath(path, size) == 1; }
+
+void showUnderPicture(const char* text) { sdl::showPageLine(sdl::toUtf8(text, std::strlen(text))); }
 
 // The player may leave the page's fullscreen with the browser's own Esc or
 // the page's control, unknown to the game: a change of the game's wish turns

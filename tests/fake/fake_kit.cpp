@@ -24,6 +24,8 @@ struct Font {
 
 struct State {
     std::string droppedFile;
+    std::string chosenFile;
+    std::string underPicture;
     std::vector<DrawCall> draws;
     std::vector<SoundEvent> sounds;
     std::vector<std::string> calls;
@@ -163,6 +165,10 @@ void placeMouse(int x, int y, int buttons) {
 void setKey(int key, bool down) { state.keys[key] = down ? 1 : 0; }
 void closeWindow() { state.closed = true; }
 void dropFile(const std::string& path) { state.droppedFile = path; }
+
+void chooseFile(const std::string& path) { state.chosenFile = path; }
+
+const std::string& underPicture() { return state.underPicture; }
 void holdFocus(int ms) { state.focusHoldMs = ms; }
 void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
@@ -308,12 +314,22 @@ void setTransparentColor(int r, int g, int b) {
 void present() { state.calls.push_back("present"); }
 void setFullscreen(bool fullscreen) { state.fullscreen = fullscreen; }
 
-bool takeDroppedFile(char* path, int size) {
-    if (state.droppedFile.empty() || size <= 0) return false;
-    std::snprintf(path, static_cast<std::size_t>(size), "%s", state.droppedFile.c_str());
-    state.droppedFile.clear();
+namespace {
+
+bool takeFile(std::string& file, char* path, int size) {
+    if (file.empty() || size <= 0) return false;
+    std::snprintf(path, static_cast<std::size_t>(size), "%s", file.c_str());
+    file.clear();
     return true;
 }
+
+}  // namespace
+
+bool takeDroppedFile(char* path, int size) { return takeFile(state.droppedFile, path, size); }
+
+bool takeChosenFile(char* path, int size) { return takeFile(state.chosenFile, path, size); }
+
+void showUnderPicture(const char* text) { state.underPicture = text; }
 
 int milliseconds() { return state.clock; }
 void wait(int ms) {

@@ -68,6 +68,10 @@ void setKey(int key, bool down);
 void closeWindow();
 // A file dropped on the window, taken by the next takeDroppedFile().
 void dropFile(const std::string& path);
+// A file chosen with the page's picker, taken by the next takeChosenFile().
+void chooseFile(const std::string& path);
+// What showUnderPicture last said; empty until then.
+const std::string& underPicture();
 // The next pumpEvents stands still this long for a lost focus.
 void holdFocus(int ms);
 void failStart();

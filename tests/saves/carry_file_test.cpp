@@ -281,4 +281,22 @@ TEST_F(CarryOnTheTitle, ADroppedFileIsTakenInAndABrokenOneNamedOnTheBar) {
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, kBlockReplayScore));
 }
 
+// The page's import control: its picker's file is taken in, and a refusal
+// is said under the picture as well, until the next file is taken.
+TEST_F(CarryOnTheTitle, AFileChosenOnThePageIsTakenInAndARefusalSaidUnderThePicture) {
+    ScreenDriver driver(new Title);
+    driver.frame();
+    writeFileBytes("chosen.dat", "");
+    fake::chooseFile("chosen.dat");
+    driver.frame();
+    EXPECT_EQ(fake::underPicture(), "データを読み込めません: ファイルが空です");
+
+    writeFileBytes("chosen.dat", carryFile(carried(0, kBlockReplayScore, "", kBlockReplay)));
+    fake::chooseFile("chosen.dat");
+    driver.frame();
+    EXPECT_EQ(fake::underPicture(), "");
+    EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, kBlockReplayScore));
+    EXPECT_EQ(readFileBytes(bestReplayPath(GameMode::Block)), readFileBytes(kBlockReplay));
+}
+
 }  // namespace
