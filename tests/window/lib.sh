@@ -440,3 +440,55 @@ outbox_story() {
   click_at 400 440                # "終了"
   expect_game_exit 0
 }
+
+# The player's data file beside the save file, written by E on the title and
+# taken in by I (src/saves/carry_file.h).
+CARRY_NAME=nemoris-data.dat
+# carried_bests <file>: the bests the file holds, as "ring block".
+carried_bests() {
+  python3 -c 'import struct, sys; print(*struct.unpack("<ii", open(sys.argv[1], "rb").read()[10:18]))' "$1"
+}
+# The two lines of the title's bar, where the game says what came of E or I.
+bar_lines_shown() { [ "$(count_colour "$SHOT" 20 530 700 60 $WHITE)" -gt 100 ]; }
+bar_two_lines() { bar_lines_shown && [ "$(count_colour "$SHOT" 20 563 700 28 $WHITE)" -gt 50 ]; }
+
+# take_in_and_give_back <game folder> <carried file> <name>: a copy of the
+# game that has never been played, in the folder, refuses a broken copy of
+# the file and changes nothing, then takes the file in with I and holds every
+# best it carries, with the block best's game; E then writes it out again,
+# byte for byte the file it took in. Leaves the game at its title.
+take_in_and_give_back() {
+  local folder=$1 carried=$2 name=$3 quiet
+  head -c 40 "$carried" >"$folder/data/$CARRY_NAME"
+  xdotool mousemove 100 100
+  start_game "$folder"
+  check "no game window" [ -n "$(game_window)" ]
+  wait_until 30 "the title screen" title_shown
+  quiet=$(box_signature "$SHOT" 0 526 800 74)
+  xdotool key i
+  wait_until 10 "the refusal of a file cut short on the bar" \
+    eval '[ "$(box_signature "$SHOT" 0 526 800 74)" != "$quiet" ]'
+  cp "$SHOT" "$SHOTS/$name-refused.png"
+  expect_bests missing "$folder/data/save.dat"
+
+  cp "$carried" "$folder/data/$CARRY_NAME"
+  xdotool key i
+  wait_until 10 "the save file from the carried one" test -s "$folder/data/save.dat"
+  expect_bests "$(carried_bests "$carried")" "$folder/data/save.dat"
+  check "the carried block best's game was not kept" \
+    python3 - "$carried" "$folder/data/replays/best-block.nrp" <<'PY'
+import struct, sys
+carried = open(sys.argv[1], "rb").read()
+ring, block = struct.unpack("<II", carried[18:26])
+sys.exit(0 if carried[26 + ring:26 + ring + block] == open(sys.argv[2], "rb").read() else 1)
+PY
+  wait_until 10 "the line that the file was taken in" bar_lines_shown
+  cp "$SHOT" "$SHOTS/$name-taken.png"
+
+  rm "$folder/data/$CARRY_NAME"
+  xdotool key e
+  wait_until 10 "the file written again" test -s "$folder/data/$CARRY_NAME"
+  wait_until 10 "where the file went, on the bar" bar_two_lines
+  cp "$SHOT" "$SHOTS/$name-given-back.png"
+  check "the file written again differs from the one taken in" cmp -s "$carried" "$folder/data/$CARRY_NAME"
+}
