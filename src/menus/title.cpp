@@ -65,9 +65,13 @@ Title::Title() : entries(layOut()) {
     // one chosen to take in was, and is taken at the first frame.
     char dropped[kLongestDroppedPath];
     kit::takeDroppedFile(dropped, sizeof dropped);
+    kit::offerDataControls(true);
 }
 
-Title::~Title() { kit::stopSound(assets->sndOpening); }
+Title::~Title() {
+    kit::offerDataControls(false);
+    kit::stopSound(assets->sndOpening);
+}
 
 void Title::process() {
     if (settingsScreen) {

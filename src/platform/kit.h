@@ -112,6 +112,10 @@ bool takeDroppedFile(char* path, int size);
 // control, its file picker. The desktop has none: its player drops the file
 // on the window, or puts it where the game looks.
 bool takeChosenFile(char* path, int size);
+// Whether the page shows its controls that export and import the player's
+// data beside the picture: while the game's title can take them. The
+// desktop's keys are the title's own.
+void offerDataControls(bool offered);
 // A line of the game's texts that the page shows under the picture until
 // the next; empty for none. The desktop's window holds only the picture.
 void showUnderPicture(const char* text);

@@ -32,6 +32,8 @@ bool takeChosenFile(char*, int) { return false; }
 
 void showUnderPicture(const char*) {}
 
+void offerDataControls(bool) {}
+
 void setFullscreen(bool fullscreen) {
     if (sdl::screen.window != nullptr)
         SDL_SetWindowFullscreen(sdl::screen.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -62,6 +62,13 @@ EM_JS(int, takeChosenPath, (char* path, int size), {
     return 1;
 });
 
+EM_JS(void, showDataControls, (int shown), {
+    for (const id of ["export", "import"]) {
+        const control = document.getElementById(id);
+        if (control) control.hidden = !shown;
+    }
+});
+
 EM_JS(void, showPageLine, (const char* utf8), {
     if (Module.showUnderPicture) Module.showUnderPicture(UTF8ToString(utf8));
 });
@@ -207,6 +214,8 @@ namespace kit {
 bool takeChosenFile(char* path, int size) { return size > 0 && sdl::takeChosenPath(path, size) == 1; }
 
 void showUnderPicture(const char* text) { sdl::showPageLine(sdl::toUtf8(text, std::strlen(text))); }
+
+void offerDataControls(bool offered) { sdl::showDataControls(offered ? 1 : 0); }
 
 // The player may leave the page's fullscreen with the browser's own Esc or
 // the page's control, unknown to the game: a change of the game's wish turns

@@ -26,6 +26,7 @@ struct State {
     std::string droppedFile;
     std::string chosenFile;
     std::string underPicture;
+    bool dataControlsOffered = false;
     std::vector<DrawCall> draws;
     std::vector<SoundEvent> sounds;
     std::vector<std::string> calls;
@@ -169,6 +170,8 @@ void dropFile(const std::string& path) { state.droppedFile = path; }
 void chooseFile(const std::string& path) { state.chosenFile = path; }
 
 const std::string& underPicture() { return state.underPicture; }
+
+bool dataControlsOffered() { return state.dataControlsOffered; }
 void holdFocus(int ms) { state.focusHoldMs = ms; }
 void failStart() { state.startFails = true; }
 void onWait(void (*hook)()) { state.waitHook = hook; }
@@ -330,6 +333,8 @@ bool takeDroppedFile(char* path, int size) { return takeFile(state.droppedFile, 
 bool takeChosenFile(char* path, int size) { return takeFile(state.chosenFile, path, size); }
 
 void showUnderPicture(const char* text) { state.underPicture = text; }
+
+void offerDataControls(bool offered) { state.dataControlsOffered = offered; }
 
 int milliseconds() { return state.clock; }
 void wait(int ms) {

@@ -72,6 +72,8 @@ void dropFile(const std::string& path);
 void chooseFile(const std::string& path);
 // What showUnderPicture last said; empty until then.
 const std::string& underPicture();
+// What offerDataControls last said; false until then.
+bool dataControlsOffered();
 // The next pumpEvents stands still this long for a lost focus.
 void holdFocus(int ms);
 void failStart();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -284,19 +285,22 @@ TEST_F(CarryOnTheTitle, ADroppedFileIsTakenInAndABrokenOneNamedOnTheBar) {
 // The page's import control: its picker's file is taken in, and a refusal
 // is said under the picture as well, until the next file is taken.
 TEST_F(CarryOnTheTitle, AFileChosenOnThePageIsTakenInAndARefusalSaidUnderThePicture) {
-    ScreenDriver driver(new Title);
-    driver.frame();
+    auto driver = std::make_unique<ScreenDriver>(new Title);
+    EXPECT_TRUE(fake::dataControlsOffered());
+    driver->frame();
     writeFileBytes("chosen.dat", "");
     fake::chooseFile("chosen.dat");
-    driver.frame();
+    driver->frame();
     EXPECT_EQ(fake::underPicture(), "データを読み込めません: ファイルが空です");
 
     writeFileBytes("chosen.dat", carryFile(carried(0, kBlockReplayScore, "", kBlockReplay)));
     fake::chooseFile("chosen.dat");
-    driver.frame();
+    driver->frame();
     EXPECT_EQ(fake::underPicture(), "");
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(0, kBlockReplayScore));
     EXPECT_EQ(readFileBytes(bestReplayPath(GameMode::Block)), readFileBytes(kBlockReplay));
+    driver.reset();
+    EXPECT_FALSE(fake::dataControlsOffered()) << "the controls are offered with the title gone";
 }
 
 }  // namespace
