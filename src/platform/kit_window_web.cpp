@@ -42,23 +42,16 @@ EM_JS(int, takePausePresses, (), {
     return presses;
 });
 
-// The path of the file the page last put in its memory from a drop, into
-// `path` (at most `size` bytes with its end); 0 when none came since the last
-// call.
-EM_JS(int, takeDroppedPath, (char* path, int size), {
-    const dropped = Module.droppedPath;
-    Module.droppedPath = null;
-    if (!dropped) return 0;
-    stringToUTF8(dropped, path, size);
-    return 1;
-});
-
-// The same for the file the player last chose with the page's import control.
-EM_JS(int, takeChosenPath, (char* path, int size), {
-    const chosen = Module.chosenPath;
-    Module.chosenPath = null;
-    if (!chosen) return 0;
-    stringToUTF8(chosen, path, size);
+// The path of the file the page last put in its memory and named in the
+// Module's field (droppedPath from a drop, chosenPath from the import
+// control's picker), into `path` (at most `size` bytes with its end); 0 when
+// none came since the last call.
+EM_JS(int, takePagePath, (const char* field, char* path, int size), {
+    const name = UTF8ToString(field);
+    const taken = Module[name];
+    Module[name] = null;
+    if (!taken) return 0;
+    stringToUTF8(taken, path, size);
     return 1;
 });
 
@@ -123,7 +116,7 @@ void pumpPageControls() {
     openSoundDeviceOnceMade();
     playSoundsUnheard();
     char path[kDroppedPathBytes];
-    if (takeDroppedPath(path, kDroppedPathBytes) == 1) {
+    if (takePagePath("droppedPath", path, kDroppedPathBytes) == 1) {
         SDL_Event drop{};
         drop.type = SDL_DROPFILE;
         drop.drop.windowID = SDL_GetWindowID(screen.window);
@@ -211,7 +204,7 @@ bool putCanvasOnPage(SDL_Surface* canvas) {
 
 namespace kit {
 
-bool takeChosenFile(char* path, int size) { return size > 0 && sdl::takeChosenPath(path, size) == 1; }
+bool takeChosenFile(char* path, int size) { return size > 0 && sdl::takePagePath("chosenPath", path, size) == 1; }
 
 void showUnderPicture(const char* text) { sdl::showPageLine(sdl::toUtf8(text, std::strlen(text))); }
 
