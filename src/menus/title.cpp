@@ -183,7 +183,8 @@ void Title::importData(const char* path, bool playerFile) {
         return;
     }
     kit::showUnderPicture("");
-    showOnBar(outcome.raised > 0 ? tr("データを読み込みました") : tr("データを読み込みました（より高いハイスコアはありません）"),
+    showOnBar(outcome.raised > 0 ? tr("データを読み込みました")
+                                 : tr("データを読み込みました（より高いハイスコアはありません）"),
               kCarryLineFrames);
 }
 

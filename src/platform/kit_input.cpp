@@ -256,9 +256,10 @@ Point mousePosition() { return sdl::delivering ? sdl::deliveredAt : sdl::aimNow(
 
 void setAimCentre(Point centre) { sdl::aiming.centre = {static_cast<double>(centre.x), static_cast<double>(centre.y)}; }
 
-static_assert(kKeyE == SDL_SCANCODE_E && kKeyI == SDL_SCANCODE_I && kKeyM == SDL_SCANCODE_M && kKeyR == SDL_SCANCODE_R && kKeySpace == SDL_SCANCODE_SPACE &&
-                  kKeyReturn == SDL_SCANCODE_RETURN && kKeyEscape == SDL_SCANCODE_ESCAPE &&
-                  kKeyF11 == SDL_SCANCODE_F11 && kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,
+static_assert(kKeyE == SDL_SCANCODE_E && kKeyI == SDL_SCANCODE_I && kKeyM == SDL_SCANCODE_M &&
+                  kKeyR == SDL_SCANCODE_R && kKeySpace == SDL_SCANCODE_SPACE && kKeyReturn == SDL_SCANCODE_RETURN &&
+                  kKeyEscape == SDL_SCANCODE_ESCAPE && kKeyF11 == SDL_SCANCODE_F11 &&
+                  kKeyLeftAlt == SDL_SCANCODE_LALT && kKeyRightAlt == SDL_SCANCODE_RALT,
               "the kit's key codes are SDL's scancodes");
 
 void readKeyboard(std::uint8_t keys[256]) {

@@ -56,10 +56,9 @@ EM_JS(int, takePagePath, (const char* field, char* path, int size), {
 });
 
 EM_JS(void, showDataControls, (int shown), {
-    for (const id of ["export", "import"]) {
-        const control = document.getElementById(id);
-        if (control) control.hidden = !shown;
-    }
+    if (typeof document === "undefined") return;
+    document.getElementById("export").hidden = !shown;
+    document.getElementById("import").hidden = !shown;
 });
 
 EM_JS(void, showPageLine, (const char* utf8), {

@@ -91,7 +91,11 @@ const BadFileCase kBadFiles[] = {
     {"HalfTheName", [] { return goodFile().substr(0, 4); }, CarryProblem::Truncated},
     {"NoBests", [] { return goodFile().substr(0, 14); }, CarryProblem::Truncated},
     {"CutInTheReplay", [] { return goodFile().substr(0, 200); }, CarryProblem::Truncated},
-    {"NoChecksum", [] { const std::string f = goodFile(); return f.substr(0, f.size() - 4); },
+    {"NoChecksum",
+     [] {
+         const std::string f = goodFile();
+         return f.substr(0, f.size() - 4);
+     },
      CarryProblem::Truncated},
     {"AReplayFile", [] { return readFileBytes(kRingReplay); }, CarryProblem::Foreign},
     {"APicture", [] { return std::string("\x89PNG\r\n\x1a\n and the rest", 22); }, CarryProblem::Foreign},
@@ -99,7 +103,11 @@ const BadFileCase kBadFiles[] = {
     {"NewerFormat", [] { return withChecksumRedone(flipped(goodFile(), 8)); }, CarryProblem::Newer},
     {"BestChanged", [] { return flipped(goodFile(), 10); }, CarryProblem::Damaged},
     {"ReplayByteChanged", [] { return flipped(goodFile(), 300); }, CarryProblem::Damaged},
-    {"ChecksumChanged", [] { const std::string f = goodFile(); return flipped(f, f.size() - 1); },
+    {"ChecksumChanged",
+     [] {
+         const std::string f = goodFile();
+         return flipped(f, f.size() - 1);
+     },
      CarryProblem::Damaged},
     {"BytesAfterIt", [] { return goodFile() + "more"; }, CarryProblem::Damaged},
     {"ReplaySizeBeyondAnyReplay",
@@ -161,8 +169,7 @@ TEST_P(CarryMerge, KeepsTheHigherBestOfEachModeAndItsGame) {
     writeFileBytes(kSaveFile, savedBytes(c.storedRing, c.storedBlock));
     ASSERT_TRUE(kit::makePlayerFolder("data/replays"));
     writeFileBytes(bestReplayPath(GameMode::Ring), "the ring best's game here");
-    const std::string file =
-        carryFile(carried(c.carriedRing, c.carriedBlock, c.carriesRingReplay ? kRingReplay : ""));
+    const std::string file = carryFile(carried(c.carriedRing, c.carriedBlock, c.carriesRingReplay ? kRingReplay : ""));
 
     Hiscores bests;
     const CarryImport outcome =
