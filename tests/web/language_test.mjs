@@ -22,6 +22,11 @@ const kJapanese = {
   "turn": "端末を横にすると大きな画面で遊べます",
   "pause aria-label": "一時停止・再開",
   "fullscreen aria-label": "全画面表示",
+  "export aria-label": "データを書き出す",
+  "import aria-label": "データを読み込む",
+  "homescreen span": "ホーム画面に追加すると、ハイスコアが消えずに残ります",
+  "homescreen-close": "×",
+  "homescreen-close aria-label": "閉じる",
   "typing aria-label": "ランキングの名前",
   "typing placeholder": "名前を入力",
 };
