@@ -1,8 +1,8 @@
 // The player's files on Windows: beside the game, or, where the game's folder
 // cannot be written (under Program Files, say), in the player's own
 // %APPDATA%\nemoris. Once a file is there, it is the one read and written.
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
