@@ -30,9 +30,11 @@ void prepareTexture(SDL_Texture* texture, bool useAlpha);
 // SSE2 paths blend whole groups of pixels and leave the rest of the row to
 // the plain loop. HalfSse2 is the SSE2 path but for boxes at weight 128,
 // which it blends as the rounded-up average of byte and colour: within one
-// of the exact weighing at a fraction of its work.
-enum class BlendPath { Plain, Sse2, HalfSse2 };
-// Whether this build has the path.
+// of the exact weighing at a fraction of its work. Avx2 blends sprite rows
+// eight pixels at a time on processors that have AVX2, with the same sums;
+// boxes it weighs as Sse2 does.
+enum class BlendPath { Plain, Sse2, HalfSse2, Avx2 };
+// Whether this build, on this processor, has the path.
 bool hasBlendPath(BlendPath path);
 
 // Each of `count` bytes of a row of pixels becomes (colour * weight + byte *
@@ -47,6 +49,15 @@ void blendRowBy(BlendPath path, Uint8* bytes, int count, const Uint8 (&colour)[4
 // the build has.
 void blendPixelRow(Uint32* canvas, const Uint32* sprite, int count, Uint8 weight);
 void blendPixelRowBy(BlendPath path, Uint32* canvas, const Uint32* sprite, int count, Uint8 weight);
+// The same for many rows at once, as a picture's draw gives them: the lanes
+// are set up once for all of them.
+struct PixelRun {
+    Uint32* canvas;
+    const Uint32* sprite;
+    int count;
+};
+void blendPixelRuns(const PixelRun* runs, int count, Uint8 weight);
+void blendPixelRunsBy(BlendPath path, const PixelRun* runs, int count, Uint8 weight);
 
 // A picture turned about a point, as SDL's software renderer turns it: the
 // box of the turned pixel centres on the canvas, and each step right along a

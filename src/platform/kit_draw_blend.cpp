@@ -10,9 +10,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// AVX2 is taken where the processor has it, asked once at run time: the
+// build itself assumes only SSE2.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KIT_BLENDS_WITH_AVX2 1
+#include <immintrin.h>
 #endif
 
 #include "platform/kit.h"
@@ -35,17 +42,18 @@ void setDrawColor(Color color) {
 
 }  // namespace
 
+void paintPendingFill() {
+    if (!screen.fillPending) return;
+    screen.fillPending = false;
+    SDL_Color c = unpack(screen.pendingFill);
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(screen.renderer, nullptr);
+}
+
 void prepareTexture(SDL_Texture* texture, bool useAlpha) {
     SDL_SetTextureBlendMode(texture, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, screen.blending ? screen.weight : 255);
-}
-
-bool hasBlendPath([[maybe_unused]] BlendPath path) {
-#if defined(__SSE2__)
-    return true;
-#else
-    return path == BlendPath::Plain;
-#endif
 }
 
 void blendRow(Uint8* bytes, int count, const Uint8 (&colour)[4], Uint8 weight) {
@@ -95,46 +103,11 @@ void blendRowBy([[maybe_unused]] BlendPath path, Uint8* bytes, int count, const 
     }
 }
 
-void blendPixelRow(Uint32* canvas, const Uint32* sprite, int count, Uint8 weight) {
-    blendPixelRowBy(BlendPath::Sse2, canvas, sprite, count, weight);
-}
+namespace {
 
-void blendPixelRowBy([[maybe_unused]] BlendPath path, Uint32* canvas, const Uint32* sprite, int count, Uint8 weight) {
-    int i = 0;
-#if defined(__SSE2__)
-    if (path != BlendPath::Plain) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i one = _mm_set1_epi16(1);
-        const __m128i full = _mm_set1_epi16(255);
-        const __m128i weights = _mm_set1_epi16(weight);
-        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        const __m128i times257 = _mm_set1_epi16(257);
-        // ((x + 1) * 257) >> 16 divides by 255 exactly for every x up to 255 * 255.
-        auto divideBy255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, one), times257); };
-        // Two pixels in 16-bit lanes, alpha in the fourth lane of each.
-        auto blendTwo = [&](__m128i from, __m128i to) {
-            __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(from, 0xFF), 0xFF);
-            if (weight != 255) alpha = divideBy255(_mm_mullo_epi16(alpha, weights));
-            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(from, alpha), _mm_mullo_epi16(to, _mm_sub_epi16(full, alpha)));
-            return divideBy255(sum);
-        };
-        for (; i + 4 <= count; i += 4) {
-            __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sprite + i));
-            __m128i alphas = _mm_and_si128(from, alphaBits);
-            // Around a figure lie whole runs of clear pixels, and inside it opaque ones.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
-            auto* to = reinterpret_cast<__m128i*>(canvas + i);
-            if (weight == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBits)) == 0xFFFF) {
-                _mm_storeu_si128(to, from);
-                continue;
-            }
-            __m128i under = _mm_loadu_si128(to);
-            __m128i low = blendTwo(_mm_unpacklo_epi8(from, zero), _mm_unpacklo_epi8(under, zero));
-            __m128i high = blendTwo(_mm_unpackhi_epi8(from, zero), _mm_unpackhi_epi8(under, zero));
-            _mm_storeu_si128(to, _mm_packus_epi16(low, high));
-        }
-    }
-#endif
+// Each pixel of the sprite's alpha times weight / 255 blended into the canvas,
+// one at a time, from `i` on.
+void blendPixelsPlain(Uint32* canvas, const Uint32* sprite, int i, int count, Uint8 weight) {
     for (; i < count; ++i) {
         Uint32 from = sprite[i];
         unsigned alpha = from >> 24;
@@ -148,6 +121,155 @@ void blendPixelRowBy([[maybe_unused]] BlendPath path, Uint32* canvas, const Uint
         }
         canvas[i] = blended;
     }
+}
+
+#if defined(__SSE2__)
+// The same blend four pixels at a time, the lanes set up once for many runs.
+class Sse2Blender {
+public:
+    explicit Sse2Blender(Uint8 weight) : weight_(weight), weights_(_mm_set1_epi16(weight)) {}
+
+    // Blends whole groups of four from `i` on; returns where it stopped.
+    int blendFours(Uint32* canvas, const Uint32* sprite, int i, int count) const {
+        for (; i + 4 <= count; i += 4) {
+            __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sprite + i));
+            __m128i alphas = _mm_and_si128(from, alphaBits_);
+            // Around a figure lie whole runs of clear pixels, and inside it opaque ones.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero_)) == 0xFFFF) continue;
+            auto* to = reinterpret_cast<__m128i*>(canvas + i);
+            if (weight_ == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBits_)) == 0xFFFF) {
+                _mm_storeu_si128(to, from);
+                continue;
+            }
+            __m128i under = _mm_loadu_si128(to);
+            __m128i low = blendTwo(_mm_unpacklo_epi8(from, zero_), _mm_unpacklo_epi8(under, zero_));
+            __m128i high = blendTwo(_mm_unpackhi_epi8(from, zero_), _mm_unpackhi_epi8(under, zero_));
+            _mm_storeu_si128(to, _mm_packus_epi16(low, high));
+        }
+        return i;
+    }
+
+private:
+    // ((x + 1) * 257) >> 16 divides by 255 exactly for every x up to 255 * 255.
+    __m128i divideBy255(__m128i x) const { return _mm_mulhi_epu16(_mm_add_epi16(x, one_), times257_); }
+
+    // Two pixels in 16-bit lanes, alpha in the fourth lane of each.
+    __m128i blendTwo(__m128i from, __m128i to) const {
+        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(from, 0xFF), 0xFF);
+        if (weight_ != 255) alpha = divideBy255(_mm_mullo_epi16(alpha, weights_));
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(from, alpha), _mm_mullo_epi16(to, _mm_sub_epi16(full_, alpha)));
+        return divideBy255(sum);
+    }
+
+    Uint8 weight_;
+    __m128i weights_;
+    __m128i zero_ = _mm_setzero_si128();
+    __m128i one_ = _mm_set1_epi16(1);
+    __m128i full_ = _mm_set1_epi16(255);
+    __m128i alphaBits_ = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i times257_ = _mm_set1_epi16(257);
+};
+
+void blendRunsSse2(const PixelRun* runs, int count, Uint8 weight) {
+    const Sse2Blender fours(weight);
+    for (const PixelRun* run = runs; run != runs + count; ++run) {
+        int i = fours.blendFours(run->canvas, run->sprite, 0, run->count);
+        blendPixelsPlain(run->canvas, run->sprite, i, run->count, weight);
+    }
+}
+#endif
+
+#if defined(KIT_BLENDS_WITH_AVX2)
+bool processorHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+
+// The SSE2 blend eight pixels at a time; what is left of a run over, by four
+// and then one at a time.
+__attribute__((target("avx2"))) void blendRunsAvx2(const PixelRun* runs, int count, Uint8 weight) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i weights = _mm256_set1_epi16(weight);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i times257 = _mm256_set1_epi16(257);
+    const Sse2Blender fours(weight);
+    for (const PixelRun* run = runs; run != runs + count; ++run) {
+        Uint32* canvas = run->canvas;
+        const Uint32* sprite = run->sprite;
+        int i = 0;
+        for (; i + 8 <= run->count; i += 8) {
+            __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sprite + i));
+            __m256i alphas = _mm256_and_si256(from, alphaBits);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+            auto* to = reinterpret_cast<__m256i*>(canvas + i);
+            if (weight == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alphaBits)) == -1) {
+                _mm256_storeu_si256(to, from);
+                continue;
+            }
+            __m256i under = _mm256_loadu_si256(to);
+            __m256i halves[2] = {_mm256_unpacklo_epi8(from, zero), _mm256_unpackhi_epi8(from, zero)};
+            __m256i unders[2] = {_mm256_unpacklo_epi8(under, zero), _mm256_unpackhi_epi8(under, zero)};
+            for (int half = 0; half < 2; ++half) {
+                __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(halves[half], 0xFF), 0xFF);
+                if (weight != 255) {
+                    alpha = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(alpha, weights), one), times257);
+                }
+                __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(halves[half], alpha),
+                                               _mm256_mullo_epi16(unders[half], _mm256_sub_epi16(full, alpha)));
+                halves[half] = _mm256_mulhi_epu16(_mm256_add_epi16(sum, one), times257);
+            }
+            _mm256_storeu_si256(to, _mm256_packus_epi16(halves[0], halves[1]));
+        }
+        i = fours.blendFours(canvas, sprite, i, run->count);
+        blendPixelsPlain(canvas, sprite, i, run->count, weight);
+    }
+}
+#endif
+
+void blendRunsPlain(const PixelRun* runs, int count, Uint8 weight) {
+    for (const PixelRun* run = runs; run != runs + count; ++run) {
+        blendPixelsPlain(run->canvas, run->sprite, 0, run->count, weight);
+    }
+}
+
+}  // namespace
+
+bool hasBlendPath([[maybe_unused]] BlendPath path) {
+#if defined(KIT_BLENDS_WITH_AVX2)
+    if (path == BlendPath::Avx2) return processorHasAvx2();
+#endif
+#if defined(__SSE2__)
+    return path != BlendPath::Avx2;
+#else
+    return path == BlendPath::Plain;
+#endif
+}
+
+void blendPixelRuns(const PixelRun* runs, int count, Uint8 weight) {
+    static const BlendPath quickest = hasBlendPath(BlendPath::Avx2) ? BlendPath::Avx2 : BlendPath::Sse2;
+    blendPixelRunsBy(quickest, runs, count, weight);
+}
+
+void blendPixelRunsBy(BlendPath path, const PixelRun* runs, int count, Uint8 weight) {
+#if defined(KIT_BLENDS_WITH_AVX2)
+    if (path == BlendPath::Avx2) return blendRunsAvx2(runs, count, weight);
+#endif
+#if defined(__SSE2__)
+    if (path != BlendPath::Plain) return blendRunsSse2(runs, count, weight);
+#endif
+    blendRunsPlain(runs, count, weight);
+}
+
+void blendPixelRow(Uint32* canvas, const Uint32* sprite, int count, Uint8 weight) {
+    const PixelRun run = {canvas, sprite, count};
+    blendPixelRuns(&run, 1, weight);
+}
+
+void blendPixelRowBy(BlendPath path, Uint32* canvas, const Uint32* sprite, int count, Uint8 weight) {
+    const PixelRun run = {canvas, sprite, count};
+    blendPixelRunsBy(path, &run, 1, weight);
 }
 
 namespace {
@@ -171,6 +293,23 @@ void blendIntoCanvas(SDL_Rect box, Color color, Uint8 weight) {
     SDL_UnlockSurface(canvas);
 }
 
+#if defined(__SSE2__)
+constexpr int kBlendGroup = 8;  // pixels the quickest blender takes at a time
+#else
+constexpr int kBlendGroup = 1;
+#endif
+
+// Widens a row's shown pixels [first, end) to a whole number of blend groups
+// where the part drawn, [from, to), leaves room: the pixels gained are clear,
+// outside the row's shown ones, and blending them leaves the canvas as it is,
+// while a row's ragged end would take the blender's slow pixel-by-pixel loop.
+void widenOverClearEnds(int& first, int& end, int from, int to) {
+    int missing = (kBlendGroup - (end - first) % kBlendGroup) % kBlendGroup;
+    int after = std::min(missing, to - end);
+    end += after;
+    first -= std::min(missing - after, first - from);
+}
+
 // Copies or blends part of a sprite's pixels into our own canvas.
 void drawPixels(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
     Uint8 weight = screen.blending ? screen.weight : 255;
@@ -182,11 +321,14 @@ void drawPixels(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
     SDL_RenderFlush(screen.renderer);
     int fromX = part.x + shown.x - x;
     int fromY = part.y + shown.y - y;
+    static std::vector<PixelRun> runs;
+    runs.clear();
     for (int row = 0; row < shown.h; ++row) {
         auto [first, end] = sprite.shownColumns[static_cast<std::size_t>(fromY + row)];
         first = std::max(first, fromX);
         end = std::min(end, fromX + shown.w);
         if (first >= end) continue;
+        if (!sprite.opaque || weight != 255) widenOverClearEnds(first, end, fromX, fromX + shown.w);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + (shown.y + row) * canvas->pitch) +
                    shown.x + first - fromX;
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sprite.pixels->pixels) +
@@ -195,15 +337,26 @@ void drawPixels(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
         if (sprite.opaque && weight == 255) {
             std::memcpy(to, from, static_cast<std::size_t>(end - first) * 4);
         } else {
-            blendPixelRow(to, from, end - first, weight);
+            runs.push_back({to, from, end - first});
         }
     }
+    blendPixelRuns(runs.data(), static_cast<int>(runs.size()), weight);
+}
+
+// Whether the draw replaces every pixel of our own canvas.
+bool coversCanvas(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
+    const SDL_Surface* canvas = screen.canvasSurface;
+    return sprite.opaque && !(screen.blending && screen.weight < 255) && x <= 0 && y <= 0 && x + part.w >= canvas->w &&
+           y + part.h >= canvas->h;
 }
 
 }  // namespace
 
 void drawSprite(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
     if (sprite.pixels != nullptr) {
+        // The frame's white under the field, or under a frozen screen, never shows.
+        if (screen.fillPending && coversCanvas(sprite, part, x, y)) screen.fillPending = false;
+        paintPendingFill();
         drawPixels(sprite, part, x, y);
     } else if (sprite.texture != nullptr) {
         prepareTexture(sprite.texture, !sprite.opaque || screen.blending);
@@ -233,6 +386,13 @@ void fillBox(int left, int top, int right, int bottom, Color color) {
     bottom = clampY(bottom);
     if (right <= left || bottom <= top) return;
     SDL_Rect box = {left, top, right - left, bottom - top};
+    if (screen.canvasSurface != nullptr && !screen.blending && box.x <= 0 && box.y <= 0 &&
+        box.x + box.w >= screen.width && box.y + box.h >= screen.height) {
+        screen.fillPending = true;
+        screen.pendingFill = color;
+        return;
+    }
+    sdl::paintPendingFill();
     if (screen.blending && screen.canvasSurface != nullptr) {
         sdl::blendIntoCanvas(box, color, screen.weight);
         return;
@@ -243,6 +403,7 @@ void fillBox(int left, int top, int right, int bottom, Color color) {
 
 void drawLine(int x1, int y1, int x2, int y2, Color color, int thickness) {
     if (screen.renderer == nullptr) return;
+    sdl::paintPendingFill();
     sdl::setDrawColor(color);
     if (thickness <= 1 || (x1 == x2 && y1 == y2)) {
         SDL_RenderDrawLine(screen.renderer, x1, y1, x2, y2);

@@ -258,6 +258,7 @@ void drawIntoImage(int image) {
     const sdl::Image* entry = sdl::findImage(image);
     if (entry == nullptr) return;
     drawOnScreen();
+    sdl::paintPendingFill();
     const sdl::Picture& picture = sdl::pictures[static_cast<std::size_t>(entry->picture)];
     if (picture.drawnBy != nullptr) {
         SDL_RenderFlush(screen.renderer);
@@ -272,6 +273,7 @@ void drawIntoImage(int image) {
 
 void drawOnScreen() {
     if (sdl::screenRenderer != nullptr) {
+        sdl::paintPendingFill();
         SDL_RenderFlush(screen.renderer);
         screen.canvasSurface = sdl::screenCanvas;
         screen.renderer = sdl::screenRenderer;

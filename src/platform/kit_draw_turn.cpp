@@ -140,6 +140,7 @@ void drawTurnStraight(const Sprite& sprite, const SDL_Rect& cell, const Turn& tu
     SDL_Rect whole = {0, 0, canvas->w, canvas->h};
     SDL_Rect shown;
     if (weight == 0 || !SDL_IntersectRect(&turn.box, &whole, &shown)) return;
+    paintPendingFill();
     SDL_RenderFlush(screen.renderer);
     TurnSampler sampler(turn, sprite, cell);
     for (int y = shown.y; y < shown.y + shown.h; ++y) {

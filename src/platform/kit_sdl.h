@@ -52,8 +52,16 @@ struct Screen {
     bool blending = false;
     Uint8 weight = 255;  // alpha of everything drawn while blending is on
     SDL_Color transparent = {255, 0, 255, 255};
+    // A fill of the whole canvas not yet painted: each frame begins with one,
+    // and most screens then cover it at once with a picture of their own.
+    bool fillPending = false;
+    Color pendingFill = 0;
 };
 extern Screen screen;
+
+// Paints the whole-canvas fill still pending, before anything else is drawn
+// or read: every way onto or out of our own canvas calls it first.
+void paintPendingFill();
 
 // What differs between platforms, a file each: how texts become UTF-8, where
 // the faces come from, which renderer draws, hang-ups, and whether the game

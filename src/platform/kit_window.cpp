@@ -203,6 +203,7 @@ bool openCanvas() {
 }
 
 void presentSoftwareCanvas() {
+    paintPendingFill();
     SDL_RenderFlush(screen.renderer);
     if (putCanvasOnPage(screen.canvasSurface)) return;
     SDL_Surface* shown = SDL_GetWindowSurface(screen.window);
@@ -261,11 +262,13 @@ void closeWindow() {
     screen.canvasSurface = nullptr;
     screen.renderer = nullptr;
     screen.window = nullptr;
+    screen.fillPending = false;
 }
 
 }  // namespace
 
 std::uint32_t readPixel(int x, int y) {
+    paintPendingFill();
     SDL_Rect one = {x, y, 1, 1};
     Uint32 pixel = 0;
     SDL_RenderReadPixels(screen.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
@@ -274,6 +277,7 @@ std::uint32_t readPixel(int x, int y) {
 
 std::uint32_t readWindowPixel(int x, int y) {
     if (screen.canvasSurface != nullptr) {
+        paintPendingFill();
         SDL_Surface* shown = SDL_GetWindowSurface(screen.window);
         Uint32 pixel = 0;
         SDL_LockSurface(shown);

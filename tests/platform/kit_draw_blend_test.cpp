@@ -17,9 +17,12 @@ struct Path {
     const char* name;
     BlendPath path;
 };
-const Path kPaths[] = {{"plain", BlendPath::Plain}, {"SSE2", BlendPath::Sse2}, {"SSE2 halving", BlendPath::HalfSse2}};
+const Path kPaths[] = {{"plain", BlendPath::Plain},
+                       {"SSE2", BlendPath::Sse2},
+                       {"SSE2 halving", BlendPath::HalfSse2},
+                       {"AVX2", BlendPath::Avx2}};
 
-constexpr int kLongestRow = 19;  // pixels: four groups of four and a few over
+constexpr int kLongestRow = 27;  // pixels: three groups of eight, a group of four and a few over
 constexpr int kAlignments = 4;   // pixel offsets from a 16-byte boundary
 constexpr int kGuard = 2;        // pixels either side that no blend may touch
 

@@ -2,6 +2,8 @@
 #include "kit_fixture.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -473,4 +475,101 @@ TEST_F(KitTest, AScreenImageShowsExactlyWhatWasDrawnIntoIt) {
     kit::present();
     kit::drawImage(0, 0, still, false);
     EXPECT_EQ(differingPixels(wholePicture(), drawnOnScreen), 0) << "and again in a later frame";
+}
+
+// Each frame begins with a fill of the whole picture, which the kit paints
+// only once something shows it: whatever comes next must meet it as painted.
+TEST_F(KitTest, AWholeFillLiesUnderWhateverIsDrawnNext) {
+    const int opaque = kit::loadImage(writePngFilled("blue.png", 800, 600, 0xFF0000FF).c_str());
+    std::vector<std::uint32_t> holed(800u * 600u, 0xFF0000FFu);
+    holed[300u * 800u + 400u] = 0x000000FFu;
+    const int clearSpot = kit::loadImage(writePng("holed.png", 800, 600, holed).c_str());
+    const int small = kit::loadImage(writePngFilled("small.png", 10, 10, 0xFF0000FF).c_str());
+    ASSERT_GE(opaque, 0);
+    ASSERT_GE(clearSpot, 0);
+    ASSERT_GE(small, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        int x;
+        int y;
+        std::uint32_t expected;  // within one level per channel
+    };
+    const Case cases[] = {
+        {"read back at once", [] {}, 400, 300, kRed},
+        {"shown", [] { kit::present(); }, 400, 300, kRed},
+        {"a second whole fill", [] { kit::fillBox(0, 0, 800, 600, kit::color(0, 255, 0)); }, 799, 599, kGreen},
+        {"an opaque picture over all of it", [opaque] { kit::drawImage(0, 0, opaque, true); }, 799, 599, kBlue},
+        {"an opaque picture over all of it at half weight",
+         [opaque] {
+             kit::setBlend(kit::Blend::Alpha, 128);
+             kit::drawImage(0, 0, opaque, true);
+             kit::setBlend(kit::Blend::Off, 0);
+         },
+         400, 300, 0x7F0080},
+        {"a picture over all of it but a clear pixel", [clearSpot] { kit::drawImage(0, 0, clearSpot, true); }, 400, 300,
+         kRed},
+        {"a smaller picture", [small] { kit::drawImage(0, 0, small, true); }, 20, 20, kRed},
+        {"a translucent box over all of it",
+         [] {
+             kit::setBlend(kit::Blend::Alpha, 128);
+             kit::fillBox(0, 0, 800, 600, kit::color(0, 0, 0));
+             kit::setBlend(kit::Blend::Off, 0);
+         },
+         400, 300, 0x7F0000},
+        {"a line", [] { kit::drawLine(0, 0, 799, 0, kit::color(0, 0, 255), 1); }, 400, 300, kRed},
+        {"a turned picture", [small] { kit::drawImageTurned(400, 300, 1.0, 0.5, small, true); }, 20, 20, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearWhite();
+        kit::present();
+        kit::fillBox(0, 0, 800, 600, kit::color(255, 0, 0));
+        c.draw();
+        const std::uint32_t got = kit::sdl::readPixel(c.x, c.y);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR(channel(got, shift), channel(c.expected, shift), 1) << std::hex << got;
+        // The accelerated renderer's window keeps no frame after it is shown.
+        if (std::string(c.name) == "shown" && kit::sdl::screen.canvasSurface != nullptr) {
+            EXPECT_EQ(kit::sdl::readWindowPixel(c.x, c.y), kRed);
+        }
+    }
+}
+
+// A row of a cell is blended in whole groups of pixels where the cell leaves
+// room, over its own clear pixels: never over its neighbour's, nor past the
+// picture's edge.
+TEST_F(KitTest, ACellShowsNoneOfItsNeighbours) {
+    // Two 5 x 2 cells side by side: a ragged figure, then solid blue.
+    const std::uint32_t c = 0x00000000u;
+    const std::uint32_t r = 0xFFFF0000u;
+    const std::uint32_t h = 0x80FF0000u;
+    const std::uint32_t b = 0xFF0000FFu;
+    const std::string path = writePng("ragged.png", 10, 2, {c, h, r, c, c, b, b, b, b, b,  //
+                                                            r, c, c, c, c, b, b, b, b, b});
+    int handles[2] = {-1, -1};
+    ASSERT_EQ(kit::loadImageCells(path.c_str(), 2, 2, 1, 5, 2, handles), 0);
+    for (int weight : {255, 200}) {
+        for (int x : {100, 797, -1}) {
+            SCOPED_TRACE(testing::Message() << "weight " << weight << " at x " << x);
+            clearWhite();
+            if (weight < 255) kit::setBlend(kit::Blend::Alpha, weight);
+            kit::drawImage(x, 100, handles[0], true);
+            kit::setBlend(kit::Blend::Off, 0);
+            for (int column = -2; column < 8; ++column) {
+                const int at = x + column;
+                if (at < 0 || at >= 800) continue;
+                for (int row = -1; row < 3; ++row) {
+                    const bool figure = row >= 0 && row < 2 && column >= 0 && column < 5 &&
+                                        ((row == 0 && (column == 1 || column == 2)) || (row == 1 && column == 0));
+                    const std::uint32_t got = kit::sdl::readPixel(at, 100 + row);
+                    if (figure) {
+                        EXPECT_EQ(channel(got, 16), 255) << "column " << column << ", row " << row;
+                        EXPECT_LT(channel(got, 8), 255) << "column " << column << ", row " << row;
+                    } else {
+                        EXPECT_EQ(got, kWhite) << "column " << column << ", row " << row;
+                    }
+                }
+            }
+        }
+    }
 }
