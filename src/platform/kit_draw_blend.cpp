@@ -42,15 +42,6 @@ void setDrawColor(Color color) {
 
 }  // namespace
 
-void paintPendingFill() {
-    if (!screen.fillPending) return;
-    screen.fillPending = false;
-    SDL_Color c = unpack(screen.pendingFill);
-    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderFillRect(screen.renderer, nullptr);
-}
-
 void prepareTexture(SDL_Texture* texture, bool useAlpha) {
     SDL_SetTextureBlendMode(texture, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, screen.blending ? screen.weight : 255);
@@ -247,6 +238,50 @@ bool hasBlendPath([[maybe_unused]] BlendPath path) {
 #endif
 }
 
+namespace {
+
+#if defined(KIT_BLENDS_WITH_AVX2)
+__attribute__((target("avx2"))) void fillRowAvx2(Uint32* row, int count, Uint32 pixel) {
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        auto* to = reinterpret_cast<__m256i*>(row + i);
+        _mm256_storeu_si256(to, pixels);
+        _mm256_storeu_si256(to + 1, pixels);
+        _mm256_storeu_si256(to + 2, pixels);
+        _mm256_storeu_si256(to + 3, pixels);
+    }
+    std::fill(row + i, row + count, pixel);
+}
+#endif
+
+// Every pixel of the canvas set to one colour, a row at a time: SDL's own
+// fill takes a quarter of a frame of the title, a bare picture's copy less.
+void fillCanvas(Uint32 pixel) {
+    SDL_Surface* canvas = screen.canvasSurface;
+    auto* row = static_cast<Uint8*>(canvas->pixels);
+    for (int y = 0; y < canvas->h; ++y, row += canvas->pitch) {
+        auto* pixels = reinterpret_cast<Uint32*>(row);
+#if defined(KIT_BLENDS_WITH_AVX2)
+        if (processorHasAvx2()) {
+            fillRowAvx2(pixels, canvas->w, pixel);
+            continue;
+        }
+#endif
+        std::fill(pixels, pixels + canvas->w, pixel);
+    }
+}
+
+}  // namespace
+
+void paintPendingFill() {
+    if (!screen.fillPending) return;
+    screen.fillPending = false;
+    SDL_Color c = unpack(screen.pendingFill);
+    SDL_RenderFlush(screen.renderer);
+    fillCanvas(SDL_MapRGBA(screen.canvasSurface->format, c.r, c.g, c.b, 255));
+}
+
 void blendPixelRuns(const PixelRun* runs, int count, Uint8 weight) {
     static const BlendPath quickest = hasBlendPath(BlendPath::Avx2) ? BlendPath::Avx2 : BlendPath::Sse2;
     blendPixelRunsBy(quickest, runs, count, weight);
@@ -304,7 +339,8 @@ constexpr int kBlendGroup = 1;
 // outside the row's shown ones, and blending them leaves the canvas as it is,
 // while a row's ragged end would take the blender's slow pixel-by-pixel loop.
 void widenOverClearEnds(int& first, int& end, int from, int to) {
-    int missing = (kBlendGroup - (end - first) % kBlendGroup) % kBlendGroup;
+    static_assert((kBlendGroup & (kBlendGroup - 1)) == 0, "a power of two");
+    int missing = (first - end) & (kBlendGroup - 1);
     int after = std::min(missing, to - end);
     end += after;
     first -= std::min(missing - after, first - from);
@@ -319,26 +355,29 @@ void drawPixels(const Sprite& sprite, const SDL_Rect& part, int x, int y) {
     SDL_Rect shown;
     if (weight == 0 || !SDL_IntersectRect(&target, &whole, &shown)) return;
     SDL_RenderFlush(screen.renderer);
-    int fromX = part.x + shown.x - x;
-    int fromY = part.y + shown.y - y;
+    // The columns of the sprite drawn, and how far its pixels move onto the canvas.
+    const int left = part.x + shown.x - x;
+    const int right = left + shown.w;
+    const int shift = shown.x - left;
+    const bool copied = sprite.opaque && weight == 255;
+    const auto* columns = sprite.shownColumns.data() + part.y + shown.y - y;
+    auto* toRow = static_cast<Uint8*>(canvas->pixels) + shown.y * canvas->pitch;
+    const auto* fromRow =
+        static_cast<const Uint8*>(sprite.pixels->pixels) + (part.y + shown.y - y) * sprite.pixels->pitch;
     static std::vector<PixelRun> runs;
     runs.clear();
-    for (int row = 0; row < shown.h; ++row) {
-        auto [first, end] = sprite.shownColumns[static_cast<std::size_t>(fromY + row)];
-        first = std::max(first, fromX);
-        end = std::min(end, fromX + shown.w);
+    for (int row = 0; row < shown.h; ++row, toRow += canvas->pitch, fromRow += sprite.pixels->pitch) {
+        int first = std::max(columns[row].first, left);
+        int end = std::min(columns[row].second, right);
         if (first >= end) continue;
-        if (!sprite.opaque || weight != 255) widenOverClearEnds(first, end, fromX, fromX + shown.w);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + (shown.y + row) * canvas->pitch) +
-                   shown.x + first - fromX;
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sprite.pixels->pixels) +
-                                                           (fromY + row) * sprite.pixels->pitch) +
-                           first;
-        if (sprite.opaque && weight == 255) {
-            std::memcpy(to, from, static_cast<std::size_t>(end - first) * 4);
-        } else {
-            runs.push_back({to, from, end - first});
+        auto* to = reinterpret_cast<Uint32*>(toRow) + shift;
+        const auto* from = reinterpret_cast<const Uint32*>(fromRow);
+        if (copied) {
+            std::memcpy(to + first, from + first, static_cast<std::size_t>(end - first) * 4);
+            continue;
         }
+        widenOverClearEnds(first, end, left, right);
+        runs.push_back({to + first, from + first, end - first});
     }
     blendPixelRuns(runs.data(), static_cast<int>(runs.size()), weight);
 }
