@@ -1,6 +1,8 @@
 #include "menus/title.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "app/assets.h"
@@ -78,6 +80,7 @@ void Title::process() {
         if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
         if (settingsScreen->languageChanged()) entries = layOut();
         settingsScreen.reset();
+        frozen = false;
         return;
     }
     if (barLineFrames > 0) --barLineFrames;
@@ -109,6 +112,35 @@ void Title::process() {
     if (boardShown && entries.board.isClicked()) next = makeBoardScreen(pointedMode);
     // The title keeps the file it read as a game begins, or the program ends.
     if (next != this && next != nullptr) hiscores.save();
+    if (next == this && !settingsScreen) freezeMenu();
+}
+
+bool Title::Look::operator==(const Look& other) const {
+    return std::equal(std::begin(hovered), std::end(hovered), std::begin(other.hovered)) && best == other.best &&
+           barLineShown == other.barLineShown && boardShown == other.boardShown;
+}
+
+Title::Look Title::look() const {
+    return {{entries.modes[0].button.hovered, entries.modes[1].button.hovered, entries.exit.hovered,
+             entries.settings.hovered, entries.board.hovered},
+            shownBest,
+            barLineFrames > 0,
+            !scoreSender.board.empty()};
+}
+
+// The menu stands still between the pointer's moves, so its picture is kept
+// in the screen image that the frozen play screens use too (they draw theirs
+// anew as they begin): a frame then costs one copy of it.
+void Title::freezeMenu() {
+    if (assets->imgFrozenField < 0) return;
+    const Look now = look();
+    if (frozen && now == frozenLook) return;
+    kit::drawIntoImage(assets->imgFrozenField);
+    kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(255, 255, 255));
+    drawMenu();
+    kit::drawOnScreen();
+    frozen = true;
+    frozenLook = now;
 }
 
 void Title::quit() { hiscores.save(); }
@@ -118,6 +150,14 @@ void Title::draw() const {
         settingsScreen->draw();
         return;
     }
+    if (frozen) {
+        kit::drawImage(0, 0, assets->imgFrozenField, false);
+        return;
+    }
+    drawMenu();
+}
+
+void Title::drawMenu() const {
     const kit::Color black = kit::color(0, 0, 0);
     const kit::Color white = kit::color(255, 255, 255);
     kit::drawText(235, 100, "ネモリス", black, assets->fontLogo);
@@ -192,6 +232,7 @@ void Title::showOnBar(std::string line, int frames, std::string place) {
     barLine = std::move(line);
     barPlace = fittedUtf8(place, kBarWidth, assets->fontHud, CutAt::Start);
     barLineFrames = frames;
+    frozen = false;
 }
 
 Scene* makeTitleScreen() { return new Title; }

@@ -31,10 +31,23 @@ private:
         TextButton board;  // shown while a board is set
     };
 
+    // What the menu's picture depends on. While it stays the same the picture
+    // is drawn once, into the screen image, and shown from there.
+    struct Look {
+        bool hovered[5];
+        int best;
+        bool barLineShown;
+        bool boardShown;
+        bool operator==(const Look& other) const;
+    };
+
     static Entries layOut();
 
     void process() override;
     void draw() const override;
+    Look look() const;
+    void drawMenu() const;
+    void freezeMenu();
     // A file dropped on the window: the player's data carried from another
     // device, taken in; or a replay, watched. What came of it, or what is
     // wrong with it, shows on the bar for a while.
@@ -53,4 +66,6 @@ private:
     std::string barLine;                             // what the last drop or key came to, in the bar's place
     std::string barPlace;                            // the file it is about, UTF-8, after the line; empty for none
     int barLineFrames = 0;                           // frames it stays on the bar
+    bool frozen = false;                             // the screen image holds the menu as it looks now
+    Look frozenLook{};
 };

@@ -118,6 +118,24 @@ TEST_F(SettingsScreenTest, VolumesStopAtTheirEnds) {
     EXPECT_FLOAT_EQ(fake::soundVolume(assets->sndGame), 0.0f);
 }
 
+// The menu keeps its picture while it looks the same: a language chosen over
+// it must still show on the way back.
+TEST_F(SettingsScreenTest, BackOnTheTitleInTheLanguageChosen) {
+    ScreenDriver driver(new Title);
+    driver.frame();
+    ASSERT_NE(fake::findText("リングモード"), nullptr);
+    driver.click(kTitleEntry.x, kTitleEntry.y);
+    driver.frame();
+    driver.click(kEnglish.x, kEnglish.y);
+    driver.frame();
+    driver.click(kBack.x, kBack.y);
+    for (int frame = 0; frame < 3; ++frame) {
+        driver.frame();
+        EXPECT_NE(fake::findText("Ring Mode"), nullptr) << "frame " << frame;
+        EXPECT_EQ(fake::findText("リングモード"), nullptr) << "frame " << frame;
+    }
+}
+
 TEST_F(SettingsScreenTest, FromThePauseAndBackInTheLanguageChosen) {
     PlayState state{};
     initPlayState(state, GameMode::Ring, {0, 0}, 0);
