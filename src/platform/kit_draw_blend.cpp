@@ -16,8 +16,9 @@
 #include <emmintrin.h>
 #endif
 // AVX2 is taken where the processor has it, asked once at run time: the
-// build itself assumes only SSE2.
-#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// build itself assumes only SSE2. Not on Windows, where GCC does not align
+// the stack for the 32-byte registers that it spills there.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define KIT_BLENDS_WITH_AVX2 1
 #include <immintrin.h>
 #endif
