@@ -288,7 +288,7 @@ void blendPixelRuns(const PixelRun* runs, int count, Uint8 weight) {
     blendPixelRunsBy(quickest, runs, count, weight);
 }
 
-void blendPixelRunsBy(BlendPath path, const PixelRun* runs, int count, Uint8 weight) {
+void blendPixelRunsBy([[maybe_unused]] BlendPath path, const PixelRun* runs, int count, Uint8 weight) {
 #if defined(KIT_BLENDS_WITH_AVX2)
     if (path == BlendPath::Avx2) return blendRunsAvx2(runs, count, weight);
 #endif
