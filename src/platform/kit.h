@@ -302,6 +302,12 @@ std::vector<std::string> listPlayerFolder(const char* path);
 // player's system names it (UTF-8, from the root of its disk), for the
 // player to find it; empty in the page, whose files only the page shows.
 std::string playerFilePlace(const char* path);
+// Gives the player a file to carry to another machine: on the desktop written
+// among the player's files at `path` (writePlayerFile; playerFilePlace says
+// where), in the page handed to the browser as a download named as the
+// path's last part, whatever the page's storage keeps. False when the player
+// did not get it.
+bool handOverPlayerFile(const char* path, const unsigned char* bytes, int size);
 
 // The network
 //

@@ -165,6 +165,10 @@ std::string playerFilePlace(const char* path) {
     return place;
 }
 
+bool handOverPlayerFile(const char* path, const unsigned char* bytes, int size) {
+    return writePlayerFile(path, bytes, size);
+}
+
 // Beside the game where its folder takes it, else in the player's own folder,
 // where writePlayerFile then puts the files.
 bool makePlayerFolder(const char* path) {

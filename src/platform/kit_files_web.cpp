@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/kit.h"
@@ -94,6 +95,12 @@ EM_ASYNC_JS(int, sendToStorage, (), {
     });
 });
 
+// 1 once the page has handed the bytes to the browser as a download.
+EM_JS(int, handOverDownload, (const char* name, const unsigned char* bytes, int size), {
+    if (!Module.handOverFile) return 0;
+    return Module.handOverFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
+
 }  // namespace
 
 int readPlayerFile(const char* path, unsigned char* bytes, int size) {
@@ -150,5 +157,10 @@ std::vector<std::string> listPlayerFolder(const char* path) {
 
 // The page offers its files for download instead.
 std::string playerFilePlace(const char*) { return ""; }
+
+bool handOverPlayerFile(const char* path, const unsigned char* bytes, int size) {
+    const char* slash = std::strrchr(path, '/');
+    return handOverDownload(slash != nullptr ? slash + 1 : path, bytes, size) == 1;
+}
 
 }  // namespace kit

@@ -254,6 +254,10 @@ std::string playerFilePlace(const char* path) {
     return narrow(full.c_str());
 }
 
+bool handOverPlayerFile(const char* path, const unsigned char* bytes, int size) {
+    return writePlayerFile(path, bytes, size);
+}
+
 bool makePlayerFolder(const char* path) {
     std::wstring local = widen(path);
     if (CreateDirectoryW(local.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;

@@ -131,7 +131,7 @@ CarriedData gatherPlayerData(const Hiscores& bests) {
 
 bool exportPlayerData(const Hiscores& bests) {
     const std::vector<std::uint8_t> bytes = encodeCarryFile(gatherPlayerData(bests));
-    return kit::writePlayerFile(kCarryFilePath, bytes.data(), static_cast<int>(bytes.size()));
+    return kit::handOverPlayerFile(kCarryFilePath, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 CarryImport importPlayerData(const std::uint8_t* bytes, std::size_t size, Hiscores& bests) {

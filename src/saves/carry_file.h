@@ -49,7 +49,8 @@ bool looksLikeCarryFile(const std::uint8_t* bytes, std::size_t size);
 // with what the save file holds now. A best replay is carried only while it
 // is the game of its mode's best.
 CarriedData gatherPlayerData(const Hiscores& bests);
-// Writes them to kCarryFilePath; false when no place could take it.
+// Hands them to the player as kCarryFilePath (kit::handOverPlayerFile);
+// false when the player did not get the file.
 bool exportPlayerData(const Hiscores& bests);
 
 struct CarryImport {

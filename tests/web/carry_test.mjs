@@ -13,7 +13,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { servePage } from "./browser.mjs";
-import { Cases, pause, titleShown } from "./game_page.mjs";
+import { bar, Cases, keepingAskedAfterTheFirstGame, pause, spyOnPersist, titleShown, waitFor } from "./game_page.mjs";
 
 const pageFolder = resolve(process.argv[2]);
 const shotFolder = process.argv[3] ? resolve(process.argv[3]) : null;
@@ -30,60 +30,20 @@ const kBlockEntryY = 370;
 const linuxBests = [linuxBytes.readInt32LE(10), linuxBytes.readInt32LE(14)];
 const linuxBlockReplay = linuxBytes.subarray(26 + linuxBytes.readUInt32LE(18), linuxBytes.length - 4);
 
-// Polls the page's own state until `check` holds; throws when it does not in time.
-async function waitFor(seconds, what, check) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    const seen = await check();
-    if (seen) return seen;
-    if (Date.now() > deadline) throw new Error(`${what} did not happen within ${seconds}s`);
-    await pause(100);
-  }
-}
-
-// Every call of navigator.storage.persist() the page makes, kept in
-// window.persistAsked with what the browser answered; `answer`, when given,
-// stands in for the browser's (null: the call is missing).
-function spyOnPersist(page, answer) {
-  return page.evaluateOnNewDocument(stand => {
-    window.persistAsked = [];
-    if (stand === null) {
-      delete StorageManager.prototype.persist;
-      return;
-    }
-    const real = StorageManager.prototype.persist;
-    StorageManager.prototype.persist = function () {
-      const asked = { inGesture: navigator.userActivation ? navigator.userActivation.isActive : null };
-      window.persistAsked.push(asked);
-      const answered = stand === undefined ? real.call(this) : Promise.resolve(stand);
-      return answered.then(kept => {
-        asked.kept = kept;
-        return kept;
-      });
-    };
-  }, answer);
-}
-const persistCalls = game => game.page.evaluate(() => window.persistAsked);
-
+// After the page's ask of the first game (keepingAskedAfterTheFirstGame),
+// the next game asks nothing more; Chromium answers at once.
 async function askedOnceAfterTheFirstGame(browser) {
   const game = await openTab(browser);
-  await spyOnPersist(game.page);
-  await game.openAtTitle();
-  if ((await persistCalls(game)).length !== 0) throw new Error("the page asked to keep its storage before any game");
-  await game.startMode(0);
-  await game.loseRingGame();
-  await game.clickAt(470, 420);  // "タイトル", a gesture if the first game's last one had passed
-  await game.waitUntil(30, "the title after the game", titleShown);
-  const calls = await waitFor(10, "persist() asked", async () => {
-    const made = await persistCalls(game);
-    return made.length > 0 && made[0].kept !== undefined && made;
+  await keepingAskedAfterTheFirstGame(game, async () => {
+    await game.startMode(0);
+    await game.loseRingGame();
   });
-  console.log(`persist() asked ${calls[0].inGesture ? "in" : "outside"} the player's gesture; the browser answered ${calls[0].kept}; ` +
-              `persisted() now ${await game.page.evaluate(() => navigator.storage.persisted())}`);
-  await game.startMode(0);
+  const calls = () => game.page.evaluate(() => window.persistAsked);
+  await waitFor(10, "Chromium's answer", async () => (await calls())[0].kept !== undefined);
+  console.log(`persisted() now ${await game.page.evaluate(() => navigator.storage.persisted())}`);
   await game.loseRingGame();
   await pause(500);
-  if ((await persistCalls(game)).length !== 1) throw new Error(`persist() was asked ${(await persistCalls(game)).length} times`);
+  if ((await calls()).length !== 1) throw new Error(`persist() was asked ${(await calls()).length} times`);
   return game;
 }
 
@@ -169,6 +129,40 @@ async function carriedFromLinuxAndBack(browser) {
   return game;
 }
 
+// The title's bar once it shows another line than `before`.
+const barChangedFrom = (game, before) => waitFor(5, "a line on the title's bar", async () => {
+  const now = bar(await game.screenshot());
+  return now !== before && now;
+});
+
+// A browser with no storage for the page still gets the exported file, and
+// the bar says it was exported, as it does where the storage keeps a copy;
+// only a file the browser was not handed is told as not exported.
+async function exportedWithoutStorage(browser) {
+  const kept = await openTab(browser, 660);
+  await kept.openAtTitle();
+  const idle = bar(await kept.screenshot());
+  await exportedFile(kept);
+  const exported = await barChangedFrom(kept, idle);
+  await kept.page.evaluate(() => { Module.handOverFile = () => false; });
+  await kept.page.click("#export");
+  const failed = await barChangedFrom(kept, exported);
+
+  const game = await openTab(browser, 660);
+  await game.page.evaluateOnNewDocument(() => { delete window.indexedDB; });
+  await game.openAtTitle();
+  if ((await lineUnder(game, "unsaved")).hidden) throw new Error("no line says that the bests are not kept");
+  const file = await exportedFile(game);
+  if (file.length < 26 || !file.subarray(0, 10).equals(linuxBytes.subarray(0, 10))) {
+    throw new Error(`the file exported begins ${file.subarray(0, 10).toString("hex")}`);
+  }
+  const told = await barChangedFrom(game, idle);
+  await game.screenshot("carry-exported-unsaved");
+  if (told === failed) throw new Error("the bar says the file was not exported");
+  if (told !== exported) throw new Error("the bar says something else than that the file was exported");
+  return game;
+}
+
 const kIphone = "Mozilla/5.0 (iPhone; CPU iPhone OS 18_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) " +
                 "Version/18.2 Mobile/15E148 Safari/604.1";
 
@@ -219,6 +213,7 @@ const caseList = [
   ["a browser that refuses to keep the storage plays on", browser => playsOnWithoutKeeping(browser, false)],
   ["a browser without persist() plays on", browser => playsOnWithoutKeeping(browser, null)],
   ["a file from Linux is taken in, a broken one refused, and the same file exported", carriedFromLinuxAndBack],
+  ["a page without storage exports its file and says so", exportedWithoutStorage],
   ["an iPhone's page in Safari suggests the home screen once after the first best", homeScreenSuggestedOnce],
   ["an iPhone's page started from the home screen says nothing of it", startedFromTheHomeScreen],
 ];

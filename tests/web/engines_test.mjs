@@ -5,7 +5,8 @@
 import { readdirSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { kEngines, servePage } from "./browser.mjs";
-import { Cases, countChanged, keepMixerSamples, pause, titleShown, twoTabsKeepBests } from "./game_page.mjs";
+import { Cases, countChanged, keepMixerSamples, keepingAskedAfterTheFirstGame, pause, titleShown, twoTabsKeepBests }
+  from "./game_page.mjs";
 import { startSoundServer } from "./sound_server.mjs";
 
 const engine = process.argv[2];
@@ -77,22 +78,25 @@ async function firstVisit(browser) {
   return game;
 }
 
+// The first game of a new player, after which the page asks to keep its
+// storage where the engine can.
 async function ringGame(browser) {
   const game = await openTab(browser);
-  await game.openAtTitle();
-  await game.startMode(0);
-  await game.move(400, 200);
-  await pause(200);
-  const resting = await game.screenshot();
-  await game.page.mouse.down({ button: "left" });
-  await pause(500);
-  const drawn = await game.screenshot(`${engine}-drawing`);
-  await game.page.mouse.up({ button: "left" });
-  if (countChanged(resting, drawn, 0, 400, 200, 200) < 20) throw new Error("the bow does not move while the button is held");
-  await game.loseRingGame();
-  await game.screenshot(`${engine}-result`);
-  const bests = await game.savedBests();
-  if (bests === null || bests[0] < 0 || bests[1] !== 0) throw new Error(`the ring game left the bests ${bests}`);
+  await keepingAskedAfterTheFirstGame(game, async () => {
+    await game.startMode(0);
+    await game.move(400, 200);
+    await pause(200);
+    const resting = await game.screenshot();
+    await game.page.mouse.down({ button: "left" });
+    await pause(500);
+    const drawn = await game.screenshot(`${engine}-drawing`);
+    await game.page.mouse.up({ button: "left" });
+    if (countChanged(resting, drawn, 0, 400, 200, 200) < 20) throw new Error("the bow does not move while the button is held");
+    await game.loseRingGame();
+    await game.screenshot(`${engine}-result`);
+    const bests = await game.savedBests();
+    if (bests === null || bests[0] < 0 || bests[1] !== 0) throw new Error(`the ring game left the bests ${bests}`);
+  });
   return game;
 }
 
@@ -143,7 +147,7 @@ async function soundAtFirstClick(browser) {
 const caseList = [
   ["a first visit transfers each file once, the offline copy included", firstVisit],
   ["the title", title],
-  ["a ring game by mouse", ringGame],
+  ["a ring game by mouse, after which the page asks to keep its storage", ringGame],
   ["a block best kept over a reload", blockBestOverReload],
   ["a start offline after one visit", offlineStart],
   ["two tabs keep each other's bests", browser => twoTabsKeepBests(openTab, browser)],

@@ -278,6 +278,79 @@ export async function twoTabsKeepBests(openTab, browser) {
   return block;
 }
 
+// Polls `check` until it gives something; throws when it does not in time.
+export async function waitFor(seconds, what, check) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const seen = await check();
+    if (seen) return seen;
+    if (Date.now() > deadline) throw new Error(`${what} did not happen within ${seconds}s`);
+    await pause(100);
+  }
+}
+
+// Every call of navigator.storage.persist() the page makes, kept in
+// window.persistAsked with what the browser answered, once it does;
+// `answer`, when given, stands in for the browser's (null: the call is
+// missing). Set before the page's own scripts run; false where the tab
+// cannot run a script so early (WebKit's WebDriver tabs).
+export async function spyOnPersist(page, answer) {
+  if (!page.evaluateOnNewDocument) return false;
+  await page.evaluateOnNewDocument(stand => {
+    window.persistAsked = [];
+    if (stand === null) {
+      delete StorageManager.prototype.persist;
+      return;
+    }
+    const real = StorageManager.prototype.persist;
+    StorageManager.prototype.persist = function () {
+      const asked = { inGesture: navigator.userActivation ? navigator.userActivation.isActive : null };
+      window.persistAsked.push(asked);
+      const answered = stand === undefined ? real.call(this) : Promise.resolve(stand);
+      return answered.then(kept => {
+        asked.kept = kept;
+        return kept;
+      });
+    };
+  }, answer);
+  return true;
+}
+
+// A new player's first game, which `playFirstGame` plays from the title to
+// its result lines: the page asks the browser once to keep its storage, after
+// the game and not before, where the browser has persist(), and plays on
+// without waiting for an answer (headless Firefox never gives one); a browser
+// without it plays on all the same. Either way the bests are saved and
+// nothing is said under the picture. Leaves the tab in a game begun after the
+// first; gives the calls spied.
+export async function keepingAskedAfterTheFirstGame(game, playFirstGame) {
+  const spied = await spyOnPersist(game.page);
+  await game.openAtTitle();
+  const storage = await game.page.evaluate(() => navigator.storage &&
+    ["estimate", "getDirectory", "persist", "persisted"].filter(name => typeof navigator.storage[name] === "function"));
+  const present = Boolean(storage?.includes("persist"));
+  if (present && !spied) throw new Error("the browser has persist(), and the test cannot see the page call it");
+  const calls = async () => (spied ? await game.page.evaluate(() => window.persistAsked) : []);
+  if ((await calls()).length !== 0) throw new Error("the page asked to keep its storage before any game");
+  await playFirstGame(game);
+  if ((await game.savedBests()) === null) throw new Error("the first game saved no bests");
+  await game.clickAt(470, 420);  // "タイトル", a gesture if the first game's last one had passed
+  await game.waitUntil(30, "the title after the game", titleShown);
+  if (present) {
+    await waitFor(10, "persist() asked", async () => (await calls()).length > 0);
+    await pause(500);  // for an answer given at once
+  }
+  const made = await calls();
+  if (made.length !== (present ? 1 : 0)) throw new Error(`persist() was asked ${made.length} times`);
+  console.log(present ? `persist() asked ${made[0].inGesture ? "in" : "outside"} the player's gesture; the browser ` +
+                        `${made[0].kept === undefined ? "has not answered" : `answered ${made[0].kept}`}`
+                      : `nothing asked: the browser's navigator.storage ${storage === null ? "is missing" : `has only ${storage.join(", ") || "nothing"}`}`);
+  const said = await game.page.evaluate(() => ["unsaved", "carried", "homescreen"].filter(id => !document.getElementById(id).hidden));
+  if (said.length > 0) throw new Error(`the page says something under the picture: ${said}`);
+  await game.startMode(0);  // the game plays on, whatever the answer
+  return made;
+}
+
 // Run in the page before its sound is made: every sample that the page's
 // mixer plays (its first channel) is kept in window.heard.
 export function keepMixerSamples() {
