@@ -4,7 +4,8 @@
 // file a player carries from Linux (tests/saves/carried-from-linux.dat, the
 // file the Linux game wrote after a block best made by play) is taken in
 // through the import control, after a broken copy is refused under the
-// picture, and the export control downloads the same file back; an iPhone's
+// picture, and the export control downloads the same file back, as it does
+// on a page with no storage, whose bar says so as any other's; an iPhone's
 // page opened in Safari suggests the home screen once after the first best.
 // Each story is a function of a browser, so that other engines can run them.
 // Called as: node carry_test.mjs <folder of the built page> [folder for screenshots]
