@@ -13,6 +13,7 @@ const kRegions = { ja: "JP", en: "US" };
 const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const kScreen = "1280x1024x24";
 const kCallSeconds = 120;  // the longest a single WebDriver call may take
+const kScreenshotAttempts = 4;  // a screenshot that fails while a page loads, taken again
 const pause = ms => new Promise(done => setTimeout(done, ms));
 
 async function freePort() {
@@ -165,10 +166,24 @@ class Tab {
     }
   }
 
-  // The page's pixels in `clip`, as PNG bytes.
+  // The page's pixels in `clip`, as PNG bytes. While a page is being loaded
+  // (a start from the offline copy, say) WebKitWebDriver's screenshot now and
+  // then fails with an "unknown error" and no message; it is taken again.
   async screenshot({ clip } = {}) {
     await this.focus();
-    const bytes = Buffer.from(await this.owner.session.call("GET", "/screenshot"), "base64");
+    let taken;
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        taken = await this.owner.session.call("GET", "/screenshot");
+        break;
+      } catch (error) {
+        if (!(error instanceof WebDriverError) || !/: unknown error:/.test(error.message) || attempt === kScreenshotAttempts) {
+          throw error;
+        }
+        await pause(250);
+      }
+    }
+    const bytes = Buffer.from(taken, "base64");
     if (!clip) return bytes;
     const whole = PNG.sync.read(bytes);
     const part = new PNG({ width: clip.width, height: clip.height });
