@@ -52,6 +52,13 @@ struct Ramp {
         return static_cast<float>(level) / static_cast<float>(rampFrames);
     }
     bool silent() const { return !up && level == 0; }
+    // At full and staying there: next() gives exactly 1.
+    bool full() const { return up && level == rampFrames; }
+    // As many calls of next() as `frames`, at once.
+    void skip(int frames) {
+        if (up && level < rampFrames) level = std::min(rampFrames, level + frames);
+        if (!up && level > 0) level = std::max(0, level - frames);
+    }
 };
 
 // One play of a sound, as the mixer goes through it.
@@ -127,7 +134,12 @@ void fadeOut(Voice& voice) {
     voice.active = false;
 }
 
+// A play heard at a steady volume: gain 1 from its fade times its volume.
+bool steady(const Voice& voice) { return voice.fade.full() && voice.heardVolume == voice.volume; }
+
 // Adds `count` frames of the voice to `into`; false once the play has ended.
+// Where the play is steady, each run of ready frames is one multiply-add;
+// while a fade or a volume change moves, the gain is stepped frame by frame.
 bool mixVoice(Voice& voice, float* into, int count) {
     SoundSamples& sound = *voice.sound;
     Uint32 ready = 0;
@@ -138,23 +150,33 @@ bool mixVoice(Voice& voice, float* into, int count) {
         voice.startUndecoded = false;
     }
     const float volumeStep = 1.0f / static_cast<float>(rampFrames);
-    for (int frame = 0; frame < count; ++frame) {
-        float gain = voice.fade.next();
-        if (voice.fade.silent()) return false;
-        if (voice.heardVolume != voice.volume) {
-            voice.heardVolume = voice.heardVolume < voice.volume
-                                    ? std::min(voice.volume, voice.heardVolume + volumeStep)
-                                    : std::max(voice.volume, voice.heardVolume - volumeStep);
+    int frame = 0;
+    while (frame < count) {
+        Uint32 frames = 1;
+        float gain = voice.heardVolume;  // the full fade's 1 times it
+        if (!steady(voice)) {
+            gain = voice.fade.next();
+            if (voice.fade.silent()) return false;
+            if (voice.heardVolume != voice.volume) {
+                voice.heardVolume = voice.heardVolume < voice.volume
+                                        ? std::min(voice.volume, voice.heardVolume + volumeStep)
+                                        : std::max(voice.volume, voice.heardVolume - volumeStep);
+            }
+            gain *= voice.heardVolume;
         }
-        gain *= voice.heardVolume;
         if (ready == 0) {
             sample = soundFramesAt(sound, voice.position, static_cast<Uint32>(count - frame), ready);
             if (sample == nullptr) return false;
         }
-        for (int channel = 0; channel < channels; ++channel) into[frame * channels + channel] += sample[channel] * gain;
-        sample += channels;
-        --ready;
-        if (++voice.position == sound.frames) {
+        if (steady(voice)) frames = std::min({ready, static_cast<Uint32>(count - frame), sound.frames - voice.position});
+        const int samples = static_cast<int>(frames) * channels;
+        float* to = into + frame * channels;
+        for (int at = 0; at < samples; ++at) to[at] += sample[at] * gain;
+        sample += samples;
+        ready -= frames;
+        frame += static_cast<int>(frames);
+        voice.position += frames;
+        if (voice.position == sound.frames) {
             if (!voice.looped) return false;
             voice.position = 0;
             ready = 0;
@@ -163,8 +185,29 @@ bool mixVoice(Voice& voice, float* into, int count) {
     return true;
 }
 
+// A sample of the mix as the device takes it.
+Sint16 deviceSample(float value) { return static_cast<Sint16>(std::lrint(std::clamp(value, -32768.0f, 32767.0f))); }
+
+// The first `frames` of the mix to 16 bits at the focus hold's and the mute's
+// gain of each frame; where both are full, the sum is taken as it is.
+void convertMix(Sint16* out, int frames) {
+    if (holding.full() && muting.full()) {
+        const int samples = frames * channels;
+        for (int at = 0; at < samples; ++at) out[at] = deviceSample(mixed[static_cast<std::size_t>(at)]);
+        return;
+    }
+    for (int frame = 0; frame < frames; ++frame) {
+        const float gain = holding.next() * muting.next();
+        for (int channel = 0; channel < channels; ++channel) {
+            const int at = frame * channels + channel;
+            out[at] = deviceSample(mixed[static_cast<std::size_t>(at)] * gain);
+        }
+    }
+}
+
 // The device's mixing callback: every active voice, then the focus hold and
-// the mute over the sum.
+// the mute over the sum. A mix with nothing in it, and the frames the hold or
+// the mute has silenced, are zeros at once.
 void mixVoices(void*, Uint8* stream, int bytes) {
     MixingLock lock;
     auto* out = reinterpret_cast<Sint16*>(stream);
@@ -172,18 +215,18 @@ void mixVoices(void*, Uint8* stream, int bytes) {
     int heard = frames;
     // Once the hold has faded everything out, the plays stand still.
     if (held) heard = std::min(frames, holding.level);
+    bool anyVoice = false;
     mixed.assign(static_cast<std::size_t>(frames * channels), 0.0f);
     for (Voice& voice : voices) {
-        if (voice.active && !mixVoice(voice, mixed.data(), heard)) voice.active = false;
+        if (!voice.active) continue;
+        anyVoice = true;
+        if (!mixVoice(voice, mixed.data(), heard)) voice.active = false;
     }
-    for (int frame = 0; frame < frames; ++frame) {
-        float gain = holding.next() * muting.next();
-        if (frame >= heard) gain = 0.0f;
-        for (int channel = 0; channel < channels; ++channel) {
-            float value = mixed[static_cast<std::size_t>(frame * channels + channel)] * gain;
-            out[frame * channels + channel] = static_cast<Sint16>(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
-        }
-    }
+    const int audible = anyVoice && !holding.silent() && !muting.silent() ? heard : 0;
+    convertMix(out, audible);
+    std::fill(out + audible * channels, out + frames * channels, Sint16{0});
+    holding.skip(frames - audible);
+    muting.skip(frames - audible);
 }
 
 // The device's call for its next buffer: the mix, or silence while a test
