@@ -354,6 +354,72 @@ TEST_F(KitTest, SoundsGoOnFromWhereTheyFellSilent) {
     EXPECT_TRUE(kit::isSoundPlaying(sound));
 }
 
+// Each fade moves over the frames it spans and no further, also where it ends
+// or goes on in the middle of a buffer mixed at once: from there on the sound
+// is heard as written, at its volume.
+TEST_F(KitTest, AFadeEndingInTheMiddleOfABufferLeavesTheSoundAsWritten) {
+    // Where in what is heard a fade begins, the frame of the sound heard
+    // there, the frames the fade lasts and the volume it leads to.
+    struct Fade {
+        std::size_t at;
+        std::uint32_t frame;
+        int frames;
+        float volume;
+    };
+    struct Case {
+        const char* what;
+        std::int16_t (*wave)(std::uint32_t frame);
+        Fade (*play)(int sound, Heard& heard);
+    };
+    const Case cases[] = {
+        {"a start in the middle of the wave", loudCosine,
+         [](int sound, Heard& heard) {
+             heard.mix(300);
+             kit::playSound(sound, kit::Playback::Loop, true);
+             return Fade{300, 0, kRampFrames, 1.0f};
+         }},
+        {"a volume lowered while the sound plays", framesIn,
+         [](int sound, Heard& heard) {
+             kit::playSound(sound, kit::Playback::Loop, true);
+             heard.mix(500);
+             kit::setSoundVolume(sound, 0.5f);
+             return Fade{500, 500, kRampFrames, 0.5f};
+         }},
+        {"the mute's fade going on while nothing plays", framesIn,
+         [](int sound, Heard& heard) {
+             kit::setSoundMuted(true);
+             heard.mix(3000);
+             kit::setSoundMuted(false);
+             heard.mix(kRampFrames / 2);
+             kit::playSound(sound, kit::Playback::Loop, true);
+             return Fade{heard.samples.size(), 0, kRampFrames - kRampFrames / 2, 1.0f};
+         }},
+    };
+    kit::sdl::mixByHand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int sound = kit::loadSound(writeWav("wave.wav", 1000, c.wave).c_str(), 3);
+        ASSERT_GE(sound, 0);
+        Heard heard;
+        const Fade fade = c.play(sound, heard);
+        heard.mix(3000);
+        int fading = 0;
+        int wrong = 0;
+        std::uint32_t frame = fade.frame;
+        for (std::size_t at = fade.at; at < heard.samples.size(); ++at, ++frame) {
+            const auto written = static_cast<int>(std::lrint(c.wave(frame % 44100) * fade.volume));
+            if (at < fade.at + static_cast<std::size_t>(fade.frames)) {
+                fading += heard.samples[at] != written;
+            } else if (heard.samples[at] != written && wrong++ < 3) {
+                ADD_FAILURE() << "frame " << at;
+            }
+        }
+        EXPECT_GT(fading, 0) << "the fade was heard";
+        EXPECT_EQ(wrong, 0);
+        kit::releaseAllSounds();
+    }
+}
+
 namespace {
 
 // A tune's length in mono, long enough to be read from its file as it plays,
