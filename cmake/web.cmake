@@ -2,6 +2,9 @@
 # browser from Debian's sources (scripts/lib/web-dependencies), the kit's
 # files for the page, and the page itself.
 include(${CMAKE_CURRENT_LIST_DIR}/static-sdl.cmake)
+# The page's sounds are Ogg Vorbis, read with SDL2_mixer's own decoder.
+find_package(SDL2_mixer CONFIG REQUIRED)
+list(PREPEND KIT_LIBRARIES SDL2_mixer::SDL2_mixer-static)
 # The faces in the page's data, musl's iconv, the canvas as the window, waits
 # that hand the thread to the browser, Ogg Vorbis decoded as it is played.
 set(KIT_PLATFORM_SOURCES src/platform/kit_fonts_bundled.cpp src/platform/kit_charset_iconv.cpp
