@@ -29,16 +29,19 @@ EM_ASYNC_JS(void, yieldToBrowser, (), {
     });
 });
 
-// The page's pause control counts its presses until the game takes them.
-EM_JS(int, takePausePresses, (), {
-    const control = document.getElementById("pause");
-    if (control && !control.dataset.watched) {
-        control.dataset.watched = "1";
-        Module.pausePresses = 0;
-        control.addEventListener("click", function() { Module.pausePresses += 1; });
+// A control of the page beside the picture (the pause, the export) counts
+// its presses, from the game's first look at it on, until the game takes them.
+EM_JS(int, takeControlPresses, (const char* id), {
+    const name = UTF8ToString(id);
+    const control = document.getElementById(name);
+    if (!control) return 0;
+    Module.controlPresses = Module.controlPresses || {};
+    if (!(name in Module.controlPresses)) {
+        Module.controlPresses[name] = 0;
+        control.addEventListener("click", function() { Module.controlPresses[name] += 1; });
     }
-    const presses = Module.pausePresses || 0;
-    Module.pausePresses = 0;
+    const presses = Module.controlPresses[name];
+    Module.controlPresses[name] = 0;
     return presses;
 });
 
@@ -63,13 +66,6 @@ EM_JS(void, showDataControls, (int shown), {
 
 EM_JS(void, showPageLine, (const char* utf8), {
     if (Module.showUnderPicture) Module.showUnderPicture(UTF8ToString(utf8));
-});
-
-// The page's export control counts its presses until the game takes them.
-EM_JS(int, takeExportPresses, (), {
-    const presses = Module.exportPresses || 0;
-    Module.exportPresses = 0;
-    return presses;
 });
 
 // A key pressed as the player presses it: the kit counts its press.
@@ -122,8 +118,8 @@ void pumpPageControls() {
         drop.drop.file = SDL_strdup(path);
         if (SDL_PushEvent(&drop) != 1) SDL_free(drop.drop.file);
     }
-    if (takeExportPresses() > 0) pushKeyPress(SDL_SCANCODE_E, SDLK_e);
-    if (takePausePresses() > 0) pushKeyPress(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    if (takeControlPresses("export") > 0) pushKeyPress(SDL_SCANCODE_E, SDLK_e);
+    if (takeControlPresses("pause") > 0) pushKeyPress(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 }
 
 // A frame that leaves no time to wait still lets the page show it and hand
