@@ -177,21 +177,40 @@ bool processorHasAvx2() {
     return has;
 }
 
-// The SSE2 blend eight pixels at a time; what is left of a run over, by four
-// and then one at a time.
-__attribute__((target("avx2"))) void blendRunsAvx2(const PixelRun* runs, int count, Uint8 weight) {
+// Eight pixels by their alpha: the SSE2 sums, in lanes twice as wide.
+__attribute__((target("avx2"))) inline __m256i blendEight(__m256i from, __m256i under, Uint8 weight) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi16(1);
     const __m256i full = _mm256_set1_epi16(255);
-    const __m256i weights = _mm256_set1_epi16(weight);
-    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i times257 = _mm256_set1_epi16(257);
-    const Sse2Blender fours(weight);
+    __m256i halves[2] = {_mm256_unpacklo_epi8(from, zero), _mm256_unpackhi_epi8(from, zero)};
+    const __m256i unders[2] = {_mm256_unpacklo_epi8(under, zero), _mm256_unpackhi_epi8(under, zero)};
+    for (int half = 0; half < 2; ++half) {
+        __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(halves[half], 0xFF), 0xFF);
+        if (weight != 255) {
+            alpha = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(alpha, _mm256_set1_epi16(weight)), one),
+                                       times257);
+        }
+        __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(halves[half], alpha),
+                                       _mm256_mullo_epi16(unders[half], _mm256_sub_epi16(full, alpha)));
+        halves[half] = _mm256_mulhi_epu16(_mm256_add_epi16(sum, one), times257);
+    }
+    return _mm256_packus_epi16(halves[0], halves[1]);
+}
+
+// The SSE2 blend eight pixels at a time; a run's last few pixels through
+// masked loads and stores, which touch nothing past the run.
+__attribute__((target("avx2"))) void blendRunsAvx2(const PixelRun* runs, int count, Uint8 weight) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (const PixelRun* run = runs; run != runs + count; ++run) {
-        Uint32* canvas = run->canvas;
-        const Uint32* sprite = run->sprite;
+        // Copied out, as the canvas's stores could otherwise change the run for all the compiler knows.
+        Uint32* const canvas = run->canvas;
+        const Uint32* const sprite = run->sprite;
+        const int length = run->count;
         int i = 0;
-        for (; i + 8 <= run->count; i += 8) {
+        for (; i + 8 <= length; i += 8) {
             __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sprite + i));
             __m256i alphas = _mm256_and_si256(from, alphaBits);
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
@@ -200,22 +219,13 @@ __attribute__((target("avx2"))) void blendRunsAvx2(const PixelRun* runs, int cou
                 _mm256_storeu_si256(to, from);
                 continue;
             }
-            __m256i under = _mm256_loadu_si256(to);
-            __m256i halves[2] = {_mm256_unpacklo_epi8(from, zero), _mm256_unpackhi_epi8(from, zero)};
-            __m256i unders[2] = {_mm256_unpacklo_epi8(under, zero), _mm256_unpackhi_epi8(under, zero)};
-            for (int half = 0; half < 2; ++half) {
-                __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(halves[half], 0xFF), 0xFF);
-                if (weight != 255) {
-                    alpha = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(alpha, weights), one), times257);
-                }
-                __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(halves[half], alpha),
-                                               _mm256_mullo_epi16(unders[half], _mm256_sub_epi16(full, alpha)));
-                halves[half] = _mm256_mulhi_epu16(_mm256_add_epi16(sum, one), times257);
-            }
-            _mm256_storeu_si256(to, _mm256_packus_epi16(halves[0], halves[1]));
+            _mm256_storeu_si256(to, blendEight(from, _mm256_loadu_si256(to), weight));
         }
-        i = fours.blendFours(canvas, sprite, i, run->count);
-        blendPixelsPlain(canvas, sprite, i, run->count, weight);
+        if (i == length) continue;
+        const __m256i left = _mm256_cmpgt_epi32(_mm256_set1_epi32(length - i), lanes);
+        auto* to = reinterpret_cast<int*>(canvas + i);
+        __m256i from = _mm256_maskload_epi32(reinterpret_cast<const int*>(sprite + i), left);
+        _mm256_maskstore_epi32(to, left, blendEight(from, _mm256_maskload_epi32(to, left), weight));
     }
 }
 #endif
@@ -338,7 +348,8 @@ constexpr int kBlendGroup = 1;
 // Widens a row's shown pixels [first, end) to a whole number of blend groups
 // where the part drawn, [from, to), leaves room: the pixels gained are clear,
 // outside the row's shown ones, and blending them leaves the canvas as it is,
-// while a row's ragged end would take the blender's slow pixel-by-pixel loop.
+// while a row's ragged end costs the blender a group of its own (masked with
+// AVX2, a pixel at a time with SSE2).
 void widenOverClearEnds(int& first, int& end, int from, int to) {
     static_assert((kBlendGroup & (kBlendGroup - 1)) == 0, "a power of two");
     int missing = (first - end) & (kBlendGroup - 1);

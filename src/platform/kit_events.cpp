@@ -65,6 +65,9 @@ void handleEvent(const SDL_Event& event, Hold& hold) {
         case SDL_KEYDOWN:
             notePressedKey(event.key);
             break;
+        case SDL_KEYMAPCHANGED:
+            forgetKeyboardLayout();
+            break;
         case SDL_DROPFILE:
             droppedFile = event.drop.file;
             SDL_free(event.drop.file);

@@ -96,13 +96,24 @@ SDL_FingerID finger = 0;
 bool pressedSinceRead[256] = {};  // keys pressed since readKeyboard() last looked
 bool heldByPad[256] = {};         // keys that a pad's button stands for, held
 
+// Where each letter lies on the player's layout; asked of SDL again after
+// the layout changes, not for every key of every frame.
+int letterPlaces[SDL_SCANCODE_Z - SDL_SCANCODE_A + 1];
+bool letterPlacesKnown = false;
+
 // Where the key of a code lies on the player's keyboard. A letter is the key
 // that the layout prints it on (M mutes on an AZERTY keyboard too, where it
 // sits elsewhere); every other key is its place.
 int placeOf(int key) {
     if (key < SDL_SCANCODE_A || key > SDL_SCANCODE_Z) return key;
-    SDL_Scancode place = SDL_GetScancodeFromKey(SDLK_a + (key - SDL_SCANCODE_A));
-    return place > SDL_SCANCODE_UNKNOWN && place < 256 ? place : key;
+    if (!letterPlacesKnown) {
+        for (int letter = SDL_SCANCODE_A; letter <= SDL_SCANCODE_Z; ++letter) {
+            SDL_Scancode place = SDL_GetScancodeFromKey(SDLK_a + (letter - SDL_SCANCODE_A));
+            letterPlaces[letter - SDL_SCANCODE_A] = place > SDL_SCANCODE_UNKNOWN && place < 256 ? place : letter;
+        }
+        letterPlacesKnown = true;
+    }
+    return letterPlaces[key - SDL_SCANCODE_A];
 }
 
 // The later of two changes handed out in the same frame.
@@ -207,6 +218,8 @@ void trackFinger(const SDL_TouchFingerEvent& event) {
     }
     queueButtons(down);
 }
+
+void forgetKeyboardLayout() { letterPlacesKnown = false; }
 
 void notePressedKey(const SDL_KeyboardEvent& event) {
     if (event.keysym.scancode < 256) pressedSinceRead[event.keysym.scancode] = true;

@@ -168,6 +168,8 @@ void trackFinger(const SDL_TouchFingerEvent& event);
 void clearInputQueues();
 // Called by the event pump for every key pressed.
 void notePressedKey(const SDL_KeyboardEvent& event);
+// Called by the event pump when the player's keyboard layout changes.
+void forgetKeyboardLayout();
 
 // The line the player types (kit_typing_{desktop,web}.cpp): every event is
 // offered to it while it is open, and the keys that type are its own then,

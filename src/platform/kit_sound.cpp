@@ -185,8 +185,16 @@ bool mixVoice(Voice& voice, float* into, int count) {
     return true;
 }
 
-// A sample of the mix as the device takes it.
-Sint16 deviceSample(float value) { return static_cast<Sint16>(std::lrint(std::clamp(value, -32768.0f, 32767.0f))); }
+// A sample of the mix as the device takes it: rounded to the nearest whole
+// number, halves to even, as lrint rounds, then clamped. Adding and taking
+// away 1.5 * 2^23 leaves a float of the mix's range with no fraction, rounded
+// so; unlike lrint and a float clamp, whose comparisons may trap, the compiler
+// makes vector code of it.
+Sint16 deviceSample(float value) {
+    constexpr float kRounder = 12582912.0f;
+    const int rounded = static_cast<int>((value + kRounder) - kRounder);
+    return static_cast<Sint16>(std::clamp(rounded, -32768, 32767));
+}
 
 // The first `frames` of the mix to 16 bits at the focus hold's and the mute's
 // gain of each frame; where both are full, the sum is taken as it is.
