@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "app/assets.h"
 #include "app/input.h"
@@ -54,6 +55,11 @@ GameOver::~GameOver() { kit::stopSound(assets->sndGameover); }
 
 void GameOver::process() {
     ++framesShown;
+    answerPlayer();
+    if (next == this) freezePicture();
+}
+
+void GameOver::answerPlayer() {
     if (naming) {
         const NameEntry::Outcome outcome = naming->process();
         if (outcome == NameEntry::Outcome::Typing) return;
@@ -104,12 +110,45 @@ void GameOver::sendToBoard() {
 // can be paused in.
 void GameOver::keepBests() { hiscores.save(); }
 
+bool GameOver::Look::operator==(const Look& other) const {
+    return bannerShown == other.bannerShown &&
+           std::equal(std::begin(hovered), std::end(hovered), std::begin(other.hovered)) &&
+           sendingOffered == other.sendingOffered;
+}
+
+GameOver::Look GameOver::look() const {
+    return {framesShown <= bannerFrames,
+            {retryButton.hovered, titleButton.hovered, sendButton.hovered},
+            offersSending()};
+}
+
+// The field stands still under the result, and so do its lines and entries
+// between the pointer's moves: a frame then costs one copy of the screen
+// image. The field is drawn into it again with them as they look now, since
+// a lit entry must be put out over the field's own pixels.
+void GameOver::freezePicture() {
+    if (naming || sent) {
+        // The screen image goes back to the field alone, for the lines drawn over it.
+        if (frozen) freezeVeiledPlayField(*playState);
+        frozen = false;
+        return;
+    }
+    const Look now = look();
+    if (frozen && now == frozenLook) return;
+    frozen = freezeVeiledPlayField(*playState, [this] { drawOnField(); });
+    frozenLook = now;
+}
+
 void GameOver::draw() const {
     if (naming) {
         naming->draw();
         return;
     }
     drawFrozenPlayField(*playState);
+    if (!frozen) drawOnField();
+}
+
+void GameOver::drawOnField() const {
     const kit::Color white = kit::color(255, 255, 255);
     if (framesShown <= bannerFrames) {
         if (playState->cleared) {

@@ -23,8 +23,23 @@ public:
     void quit() override;
 
 private:
+    // What the picture shows over the still field. While it stays the same
+    // the whole picture is drawn once, into the screen image, and shown from
+    // there; while a game is being sent, its line follows the board's answer
+    // and is drawn every frame.
+    struct Look {
+        bool bannerShown;
+        bool hovered[3];
+        bool sendingOffered;
+        bool operator==(const Look& other) const;
+    };
+
     void process() override;
+    void answerPlayer();
     void draw() const override;
+    Look look() const;
+    void freezePicture();
+    void drawOnField() const;
     void drawResult() const;
     void keepBests();
     // The send entry chosen: the game goes to the outbox under the player's
@@ -48,4 +63,6 @@ private:
     bool isNewBest = false;             // this game's score became the best of its mode
     bool isSaved = false;               // the bests went into the save file when the game ended
     const char* rankTitle;              // for the score, in the language in use
+    bool frozen = false;                // the screen image holds the picture as it looks now
+    Look frozenLook{};
 };

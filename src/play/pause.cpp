@@ -1,5 +1,8 @@
 #include "play/pause.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/screens.h"
@@ -12,7 +15,7 @@ Pause::Entries Pause::layOut() {
                    TextButton::centredOnScreen(420, tr("設定"))};
 }
 
-Pause::Pause(PlayState* state) : ProcessThenDraw(state), entries(layOut()) { freezeVeiledPlayField(*state); }
+Pause::Pause(PlayState* state) : ProcessThenDraw(state), entries(layOut()) { freezePicture(); }
 
 void Pause::process() {
     step = PlayStep::Stands;
@@ -20,6 +23,8 @@ void Pause::process() {
         if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
         if (settingsScreen->languageChanged()) entries = layOut();
         settingsScreen.reset();
+        frozen = false;
+        freezePicture();
         return;
     }
     entries.resume.updateHover();
@@ -32,7 +37,35 @@ void Pause::process() {
         step = PlayStep::Resumes;
     } else if (entries.title.isClicked()) {
         next = makeTitleScreen();
+    } else {
+        freezePicture();
     }
+}
+
+bool Pause::Look::operator==(const Look& other) const {
+    return std::equal(std::begin(hovered), std::end(hovered), std::begin(other.hovered));
+}
+
+Pause::Look Pause::look() const {
+    return {{entries.resume.hovered, entries.title.hovered, entries.settings.hovered}};
+}
+
+void Pause::drawEntries() const {
+    kit::drawText(310, 190, "PAUSE", kit::color(255, 255, 255), assets->fontBanner);
+    entries.resume.draw();
+    entries.title.draw();
+    entries.settings.draw();
+}
+
+// The field stands still under the pause, and so do the entries between the
+// pointer's moves: a frame then costs one copy of the screen image. The
+// field is drawn into it again with the entries as they look now, since the
+// lit one must be put out over the field's own pixels.
+void Pause::freezePicture() {
+    const Look now = look();
+    if (frozen && now == frozenLook) return;
+    frozen = freezeVeiledPlayField(*playState, [this] { drawEntries(); });
+    frozenLook = now;
 }
 
 void Pause::draw() const {
@@ -41,8 +74,5 @@ void Pause::draw() const {
         return;
     }
     drawFrozenPlayField(*playState);
-    kit::drawText(310, 190, "PAUSE", kit::color(255, 255, 255), assets->fontBanner);
-    entries.resume.draw();
-    entries.title.draw();
-    entries.settings.draw();
+    if (!frozen) drawEntries();
 }

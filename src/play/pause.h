@@ -20,10 +20,23 @@ private:
         TextButton settings;
     };
 
+    // What the picture shows over the still field: which entry is lit.
+    // While it stays the same the whole picture is drawn once, into the
+    // screen image, and shown from there.
+    struct Look {
+        bool hovered[3];
+        bool operator==(const Look& other) const;
+    };
+
     static Entries layOut();
     void process() override;
     void draw() const override;
+    Look look() const;
+    void drawEntries() const;
+    void freezePicture();
 
     Entries entries;
     std::unique_ptr<SettingsScreen> settingsScreen;  // open over the pause, or null
+    bool frozen = false;                             // the screen image holds the picture as it looks now
+    Look frozenLook{};
 };

@@ -103,11 +103,13 @@ void drawPlayField(const PlayState& state) { drawField(state, !state.readying); 
 
 void drawCountdownField(const PlayState& state) { drawField(state, false); }
 
-void freezeVeiledPlayField(const PlayState& state) {
-    if (assets->imgFrozenField < 0) return;
+bool freezeVeiledPlayField(const PlayState& state, const std::function<void()>& drawOnTop) {
+    if (assets->imgFrozenField < 0) return false;
     kit::drawIntoImage(assets->imgFrozenField);
     drawVeiledPlayField(state);
+    if (drawOnTop) drawOnTop();
     kit::drawOnScreen();
+    return true;
 }
 
 // Without the picture (it could not be made) the field is drawn anew.

@@ -2,6 +2,8 @@
 // back, arrows, ring front, level, lives and score. Changes nothing.
 #pragma once
 
+#include <functional>
+
 struct Archer;
 struct Arrow;
 struct Bird;
@@ -12,8 +14,10 @@ void drawPlayField(const PlayState& state);
 void drawCountdownField(const PlayState& state);
 // The field frozen under a half-dark veil, behind the pause and result
 // screens: drawn once into the screen image as such a screen begins
-// (freezeVeiledPlayField), then shown every frame as that one picture.
-void freezeVeiledPlayField(const PlayState& state);
+// (freezeVeiledPlayField, with what the screen keeps still on top of it),
+// then shown every frame as that one picture. False when there is no screen
+// image: the field is then drawn anew every frame.
+bool freezeVeiledPlayField(const PlayState& state, const std::function<void()>& drawOnTop = {});
 void drawFrozenPlayField(const PlayState& state);
 
 // The field's pieces, each where the rules have put it.

@@ -179,6 +179,31 @@ TEST_F(GameOverTest, ResultShowsScoreRankTitleAndTheNewBest) {
     EXPECT_EQ(readFileBytes(kSaveFile), savedBytes(42, 345)) << "the new best is written as the result shows it";
 }
 
+// The result keeps its picture while it looks the same: the banner gives way
+// to the lines, and an entry lit and put out again shows as it is now, once.
+TEST_F(GameOverTest, TheBannerAndTheLitEntriesShowAsTheyAreNow) {
+    endGame(GameMode::Ring, 42);
+    const kit::Color lit = kit::color(255, 122, 0);
+    const kit::Color unlit = kit::color(0, 0, 0);
+    driver->frame();
+    EXPECT_EQ(fake::countText("GAME OVER"), 1);
+    EXPECT_EQ(fake::countText(scoreLine(42)), 0);
+    showResult();
+    struct Frame {
+        int x;
+        kit::Color retry;
+    };
+    for (const Frame& frame : {Frame{0, unlit}, Frame{kRetryX, lit}, Frame{kRetryX, lit}, Frame{0, unlit},
+                               Frame{0, unlit}}) {
+        fake::placeMouse(frame.x, kButtonY);
+        driver->frame();
+        EXPECT_EQ(fake::countText("GAME OVER"), 0);
+        EXPECT_EQ(fake::countText(scoreLine(42)), 1);
+        ASSERT_EQ(fake::countText("リトライ"), 1) << "pointer at x " << frame.x;
+        EXPECT_EQ(fake::findText("リトライ")->color, frame.retry) << "pointer at x " << frame.x;
+    }
+}
+
 struct BestCase {
     const char* name;
     bool fileExists;

@@ -109,6 +109,27 @@ TEST_F(PauseTest, StopsTheMusicAndVeilsTheFrozenField) {
     EXPECT_EQ(resume->color, kit::color(0, 0, 0));
 }
 
+// The pause keeps its picture while it looks the same: an entry lit and put
+// out again shows as it is now, once, over the field alone.
+TEST_F(PauseTest, AnEntryShowsLitOnlyWhileThePointerIsOnIt) {
+    startGame(GameMode::Block);
+    const kit::Color lit = kit::color(255, 122, 0);
+    const kit::Color unlit = kit::color(0, 0, 0);
+    struct Frame {
+        int x;
+        kit::Color resume;
+    };
+    for (const Frame& frame : {Frame{0, unlit}, Frame{kResumeX, lit}, Frame{kResumeX, lit}, Frame{0, unlit},
+                               Frame{0, unlit}, Frame{kResumeX, lit}}) {
+        fake::placeMouse(frame.x, kButtonY);
+        driver->frame();
+        ASSERT_EQ(fake::countText("再開"), 1) << "pointer at x " << frame.x;
+        EXPECT_EQ(fake::findText("再開")->color, frame.resume) << "pointer at x " << frame.x;
+        EXPECT_EQ(fake::countText("PAUSE"), 1);
+        EXPECT_EQ(fake::countText("SCORE:0042"), 1) << "the field lies under the entries once";
+    }
+}
+
 struct ResumeCase {
     const char* name;
     GameMode mode;
