@@ -80,7 +80,7 @@ void Title::process() {
         if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
         if (settingsScreen->languageChanged()) entries = layOut();
         settingsScreen.reset();
-        frozen = false;
+        picture.forget();
         return;
     }
     if (barLineFrames > 0) --barLineFrames;
@@ -132,15 +132,14 @@ Title::Look Title::look() const {
 // in the screen image that the frozen play screens use too (they draw theirs
 // anew as they begin): a frame then costs one copy of it.
 void Title::freezeMenu() {
-    if (assets->imgFrozenField < 0) return;
-    const Look now = look();
-    if (frozen && now == frozenLook) return;
-    kit::drawIntoImage(assets->imgFrozenField);
-    kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(255, 255, 255));
-    drawMenu();
-    kit::drawOnScreen();
-    frozen = true;
-    frozenLook = now;
+    picture.keep(look(), [this] {
+        if (assets->imgFrozenField < 0) return false;
+        kit::drawIntoImage(assets->imgFrozenField);
+        kit::fillBox(0, 0, kScreenWidth, kScreenHeight, kit::color(255, 255, 255));
+        drawMenu();
+        kit::drawOnScreen();
+        return true;
+    });
 }
 
 void Title::quit() { hiscores.save(); }
@@ -150,7 +149,7 @@ void Title::draw() const {
         settingsScreen->draw();
         return;
     }
-    if (frozen) {
+    if (picture.kept()) {
         kit::drawImage(0, 0, assets->imgFrozenField, false);
         return;
     }
@@ -232,7 +231,7 @@ void Title::showOnBar(std::string line, int frames, std::string place) {
     barLine = std::move(line);
     barPlace = fittedUtf8(place, kBarWidth, assets->fontHud, CutAt::Start);
     barLineFrames = frames;
-    frozen = false;
+    picture.forget();
 }
 
 Scene* makeTitleScreen() { return new Title; }

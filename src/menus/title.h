@@ -5,6 +5,7 @@
 
 #include "app/scene.h"
 #include "app/settings_screen.h"
+#include "app/kept_picture.h"
 #include "app/text_button.h"
 #include "rules/game_mode.h"
 #include "saves/hiscores.h"
@@ -66,6 +67,5 @@ private:
     std::string barLine;                             // what the last drop or key came to, in the bar's place
     std::string barPlace;                            // the file it is about, UTF-8, after the line; empty for none
     int barLineFrames = 0;                           // frames it stays on the bar
-    bool frozen = false;                             // the screen image holds the menu as it looks now
-    Look frozenLook{};
+    KeptPicture<Look> picture;                       // the menu in the screen image
 };

@@ -129,14 +129,11 @@ GameOver::Look GameOver::look() const {
 void GameOver::freezePicture() {
     if (naming || sent) {
         // The screen image goes back to the field alone, for the lines drawn over it.
-        if (frozen) freezeVeiledPlayField(*playState);
-        frozen = false;
+        if (picture.kept()) freezeVeiledPlayField(*playState);
+        picture.forget();
         return;
     }
-    const Look now = look();
-    if (frozen && now == frozenLook) return;
-    frozen = freezeVeiledPlayField(*playState, [this] { drawOnField(); });
-    frozenLook = now;
+    picture.keep(look(), [this] { return freezeVeiledPlayField(*playState, [this] { drawOnField(); }); });
 }
 
 void GameOver::draw() const {
@@ -145,7 +142,7 @@ void GameOver::draw() const {
         return;
     }
     drawFrozenPlayField(*playState);
-    if (!frozen) drawOnField();
+    if (!picture.kept()) drawOnField();
 }
 
 void GameOver::drawOnField() const {

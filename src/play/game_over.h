@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kept_picture.h"
 #include "app/name_entry.h"
 #include "app/text_button.h"
 #include "play/scene_play.h"
@@ -63,6 +64,5 @@ private:
     bool isNewBest = false;             // this game's score became the best of its mode
     bool isSaved = false;               // the bests went into the save file when the game ended
     const char* rankTitle;              // for the score, in the language in use
-    bool frozen = false;                // the screen image holds the picture as it looks now
-    Look frozenLook{};
+    KeptPicture<Look> picture;          // the veiled field with the lines and entries on it
 };

@@ -1,7 +1,5 @@
 #include "play/pause.h"
 
-#include <algorithm>
-#include <iterator>
 
 #include "app/assets.h"
 #include "app/input.h"
@@ -23,7 +21,7 @@ void Pause::process() {
         if (settingsScreen->process() == SettingsScreen::Outcome::Open) return;
         if (settingsScreen->languageChanged()) entries = layOut();
         settingsScreen.reset();
-        frozen = false;
+        picture.forget();
         freezePicture();
         return;
     }
@@ -42,13 +40,7 @@ void Pause::process() {
     }
 }
 
-bool Pause::Look::operator==(const Look& other) const {
-    return std::equal(std::begin(hovered), std::end(hovered), std::begin(other.hovered));
-}
-
-Pause::Look Pause::look() const {
-    return {{entries.resume.hovered, entries.title.hovered, entries.settings.hovered}};
-}
+Pause::Look Pause::look() const { return {entries.resume.hovered, entries.title.hovered, entries.settings.hovered}; }
 
 void Pause::drawEntries() const {
     kit::drawText(310, 190, "PAUSE", kit::color(255, 255, 255), assets->fontBanner);
@@ -62,10 +54,7 @@ void Pause::drawEntries() const {
 // field is drawn into it again with the entries as they look now, since the
 // lit one must be put out over the field's own pixels.
 void Pause::freezePicture() {
-    const Look now = look();
-    if (frozen && now == frozenLook) return;
-    frozen = freezeVeiledPlayField(*playState, [this] { drawEntries(); });
-    frozenLook = now;
+    picture.keep(look(), [this] { return freezeVeiledPlayField(*playState, [this] { drawEntries(); }); });
 }
 
 void Pause::draw() const {
@@ -74,5 +63,5 @@ void Pause::draw() const {
         return;
     }
     drawFrozenPlayField(*playState);
-    if (!frozen) drawEntries();
+    if (!picture.kept()) drawEntries();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "app/kept_picture.h"
 #include "app/settings_screen.h"
 #include "app/text_button.h"
 #include "play/scene_play.h"
@@ -23,10 +25,7 @@ private:
     // What the picture shows over the still field: which entry is lit.
     // While it stays the same the whole picture is drawn once, into the
     // screen image, and shown from there.
-    struct Look {
-        bool hovered[3];
-        bool operator==(const Look& other) const;
-    };
+    using Look = std::array<bool, 3>;
 
     static Entries layOut();
     void process() override;
@@ -37,6 +36,5 @@ private:
 
     Entries entries;
     std::unique_ptr<SettingsScreen> settingsScreen;  // open over the pause, or null
-    bool frozen = false;                             // the screen image holds the picture as it looks now
-    Look frozenLook{};
+    KeptPicture<Look> picture;                       // the veiled field with the entries on it
 };
